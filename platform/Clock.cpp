@@ -1,0 +1,14 @@
+#include "platform/Clock.h"
+
+namespace {
+QDateTime& fixedMoment() {
+    static QDateTime value;
+    return value;
+}
+} // namespace
+
+QDateTime Clock::now() {
+    return fixedMoment().isValid() ? fixedMoment() : QDateTime::currentDateTime();
+}
+QDate Clock::today() { return now().date(); }
+void Clock::setFixed(const QDateTime& moment) { fixedMoment() = moment; }

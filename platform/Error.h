@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// An error the application's standard error box shows: a Portuguese text for the user.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+    // The class name the activation guards report ("Exception class name = ").
+    virtual QString className() const { return QStringLiteral("Error"); }
+
+private:
+    QString message_;
+};
+
+// Text of any exception, for the standard error box.
+inline QString errorText(const std::exception& e) {
+    if (const auto* own = dynamic_cast<const Error*>(&e))
+        return own->message();
+    return QString::fromLocal8Bit(e.what());
+}

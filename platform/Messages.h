@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+// Every message box of the program goes through here; tests install a scripted replacement that
+// records each text and answers questions from a queue.
+class Messages {
+public:
+    virtual ~Messages() = default;
+
+    virtual void information(const QString& text, const QString& caption = {}) = 0;
+    virtual void warning(const QString& text, const QString& caption = {}) = 0;
+    virtual void error(const QString& text, const QString& caption = {}) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool question(const QString& text, const QString& caption = {}) = 0;
+
+    static Messages& instance();
+    // Replaces the service; returns the one it replaced.
+    static std::unique_ptr<Messages> install(std::unique_ptr<Messages> messages);
+};
+
+// The application's standard error box for an exception that ended an action.
+void showError(const std::exception& e);
+
+// Runs an action the way an event handler runs: an exception ends the action and reaches the user
+// through the standard error box. Returns false when the action failed.
+bool guarded(const std::function<void()>& action);
+
+// Message boxes on the screen, parented to the active window.
+class ScreenMessages : public Messages {
+public:
+    void information(const QString& text, const QString& caption) override;
+    void warning(const QString& text, const QString& caption) override;
+    void error(const QString& text, const QString& caption) override;
+    bool question(const QString& text, const QString& caption) override;
+};

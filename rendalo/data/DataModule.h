@@ -1,0 +1,97 @@
+#pragma once
+
+#include "rendalo/data/Database.h"
+#include "rendalo/data/Dataset.h"
+#include "rendalo/data/DatasetModel.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+// The data module: the program's one database connection and the tables and queries the windows
+// share, each with its data source for grids and bound controls.
+class TDM : public QObject {
+    Q_OBJECT
+public:
+    // Creating the module runs DataModuleCreate: it reads BaseServ.ini and connects, or shows the
+    // connection setup window on the first start.
+    explicit TDM(QObject* parent = nullptr);
+    ~TDM() override;
+
+    void DataModuleCreate();
+    // Rewrites BaseServ.ini, reconnects Con to the file set by the caller and opens every table;
+    // any failure shows "Houve Problemas ao conectar a base de dados!" and requests termination.
+    void conectaSEVIDOR();
+
+    // The tables opened when connecting, in the order they are opened.
+    QList<Dataset*> tables() const;
+
+    static QString baseServPath();
+    // The database under the program folder.
+    static QString programDatabase();
+
+    Database Con;
+    QString pConexao;
+    QString vSource;
+    QString vBanco;
+
+    Dataset* TB_Instituicao;
+    Dataset* TB_usuario;
+    Dataset* GLOBAL;
+    Dataset* QRusuario;
+    Dataset* QR_usuario;
+    Dataset* TBcomercio;
+    Dataset* TBindustria;
+    Dataset* TBservico;
+    Dataset* QRsomaSubRece;
+    Dataset* QRcomercio;
+    Dataset* QRindustria;
+    Dataset* QRservico;
+    Dataset* TBmeiReceitas;
+    Dataset* QRmeiReceitas;
+    Dataset* QRrelatorioMensal;
+    Dataset* TBrelatorio;
+    Dataset* QRrelatorioMen;
+    Dataset* QRdeclarAnual;
+    Dataset* QRlocate;
+    Dataset* TBcompras;
+    Dataset* QRcompras;
+
+    DatasetModel* DSTBinstituicao;
+    DatasetModel* DSTBusuario;
+    DatasetModel* DSCLOBAL;
+    DatasetModel* DSQRusu;
+    DatasetModel* DSQRusuario;
+    DatasetModel* DSTBcomercio;
+    DatasetModel* DSTBindustria;
+    DatasetModel* DSTBservico;
+    DatasetModel* DSTBsomaSubRec;
+    DatasetModel* DSQRcomercio;
+    DatasetModel* DSQRindustria;
+    DatasetModel* DSQRservico;
+    DatasetModel* DSTBmeiReceitas;
+    DatasetModel* DSQRmeiReceitas;
+    DatasetModel* DSQRrelatorioMensal;
+    DatasetModel* DSTBrelatorio;
+    DatasetModel* DSQRrelatorioMen;
+    DatasetModel* DSQRdeclarAnual;
+    DatasetModel* DSQRlocate;
+    DatasetModel* DSTBcompras;
+    DatasetModel* DSQRcompras;
+
+    // The revenue list statements of the main window (by month and for a whole year).
+    static QString revenueListSql(bool byMonth);
+    // The month aggregate the monthly report prints.
+    static QString monthlyReportSql();
+    // The year's sums of the annual summary.
+    static QString annualSumsSql();
+
+private:
+    Dataset* table(const QString& name, const QString& table, DatasetModel*& source,
+                   const QString& sourceName);
+    Dataset* query(const QString& name, const QString& sql, DatasetModel*& source,
+                   const QString& sourceName);
+};
+
+// The program's data module while it exists.
+extern TDM* DM;

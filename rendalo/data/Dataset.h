@@ -1,0 +1,136 @@
+#pragma once
+
+#include "rendalo/data/Money.h"
+#include "rendalo/data/Schema.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+class Database;
+
+// A table or a query of the database as the windows use it: a snapshot of rows taken when it
+// opens, a current row, and a state. Fields are read and written by name without regard to case;
+// money fields read as Money, date fields as QDateTime. A table dataset, and a query that selects
+// from a single table including its key, can be edited, appended to and deleted from; every post
+// writes to the database at once.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    Q_ENUM(State)
+
+    Dataset(Database& db, const QString& name, QObject* parent = nullptr);
+
+    // A table dataset reads the whole table, in key order.
+    void setTableName(const QString& table);
+    const QString& tableName() const { return table_; }
+    // A query dataset runs its statement; replacing the statement closes the dataset.
+    void setSql(const QString& sql);
+    const QString& sql() const { return sql_; }
+    void clearSql() { setSql({}); }
+    void setParam(const QString& name, const QVariant& value);
+    QVariant param(const QString& name) const;
+
+    // How a result column is read when the tables do not say it (aliases of sums, for example).
+    void declareField(const QString& field, FieldKind kind);
+    void setDisplayFormat(const QString& field, const QString& format);
+    QString displayFormat(const QString& field) const;
+
+    void open();
+    void close();
+    // Closes and opens again, staying on the row with the same number where it still exists.
+    void refresh();
+    bool isActive() const { return state_ != State::Inactive; }
+    State state() const { return state_; }
+
+    int recordCount() const;
+    bool isEmpty() const { return recordCount() == 0; }
+    // Current row, counted from 0; -1 when there is none.
+    int recNo() const;
+    bool eof() const;
+    bool bof() const;
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveTo(int row);
+
+    QStringList fieldNames() const;
+    bool hasField(const QString& field) const;
+    FieldKind fieldKind(const QString& field) const;
+
+    // The current row's value: Money for money fields, QDateTime for dates, null when empty.
+    QVariant value(const QString& field) const;
+    // Value of another row of the snapshot, without moving.
+    QVariant valueAt(int row, const QString& field) const;
+    bool isNull(const QString& field) const;
+    QString asString(const QString& field) const;
+    qint64 asInteger(const QString& field) const;
+    Money asMoney(const QString& field) const;
+    QDate asDate(const QString& field) const;
+    // The text a data-aware control shows, with the field's display format.
+    QString displayText(const QString& field) const;
+    QString displayTextAt(int row, const QString& field) const;
+
+    // Converts the value to the field's kind (Brazilian notation for texts given to money, date
+    // and number fields); throws Error when it does not convert or the dataset is not editing.
+    void setValue(const QString& field, const QVariant& value);
+
+    void edit();
+    void append();
+    void post();
+    void cancel();
+    void deleteCurrent();
+    // Moves to the first row whose field equals the value; false (and no move) when none does.
+    bool locate(const QString& field, const QVariant& value,
+                Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+signals:
+    void reset();
+    void rowChanged(int row);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void currentChanged(int row);
+    void stateChanged(Dataset::State state);
+
+private:
+    void ensureFetched() const;
+    void fetch() const;
+    int columnIndex(const QString& field) const;
+    int requireColumn(const QString& field) const;
+    QVariant typed(const QVariant& raw, FieldKind kind) const;
+    QString textOf(const QVariant& raw, int column) const;
+    QVariant storageValue(const QVariant& value, int column) const;
+    QString updateTable() const;
+    QString keyColumn() const;
+    void requireBrowse(const char* action) const;
+    void setState(State s);
+    const QVariantList& currentRow() const;
+    QString describe() const;
+
+    Database& db_;
+    QString table_;
+    QString sql_;
+    QVariantMap params_;
+    QHash<QString, FieldKind> declared_;
+    QHash<QString, QString> formats_;
+
+    State state_ = State::Inactive;
+    mutable bool fetched_ = false;
+    mutable QStringList columns_;
+    mutable QList<FieldKind> kinds_;
+    mutable QList<QVariantList> rows_;
+    mutable int current_ = -1;
+    mutable bool eof_ = true;
+    mutable bool bof_ = true;
+    QVariantList buffer_;
+    QSet<int> modified_;
+};

@@ -1,0 +1,68 @@
+#include "rendalo/data/DatasetModel.h"
+
+#include "rendalo/data/Dataset.h"
+
+DatasetModel::DatasetModel(Dataset* dataset, const QString& name, QObject* parent)
+    : QAbstractTableModel(parent), dataset_(dataset) {
+    setObjectName(name);
+    connect(dataset, &Dataset::reset, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
+    connect(dataset, &Dataset::rowChanged, this, [this](int row) {
+        if (row >= 0)
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
+    connect(dataset, &Dataset::rowInserted, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
+    connect(dataset, &Dataset::rowRemoved, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
+}
+
+void DatasetModel::setColumns(const QList<Column>& columns) {
+    beginResetModel();
+    columns_ = columns;
+    endResetModel();
+}
+
+QString DatasetModel::fieldOf(int column) const {
+    if (!columns_.isEmpty())
+        return column < columns_.size() ? columns_[column].field : QString();
+    const QStringList names = dataset_ && dataset_->isActive() ? dataset_->fieldNames() : QStringList();
+    return column < names.size() ? names[column] : QString();
+}
+
+int DatasetModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !dataset_ || !dataset_->isActive())
+        return 0;
+    return dataset_->recordCount();
+}
+
+int DatasetModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid())
+        return 0;
+    if (!columns_.isEmpty())
+        return static_cast<int>(columns_.size());
+    return dataset_ && dataset_->isActive() ? static_cast<int>(dataset_->fieldNames().size()) : 0;
+}
+
+QVariant DatasetModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || !dataset_ || !dataset_->isActive())
+        return {};
+    const QString field = fieldOf(index.column());
+    if (field.isEmpty() || !dataset_->hasField(field))
+        return {};
+    return dataset_->displayTextAt(index.row(), field);
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (!columns_.isEmpty())
+        return section < columns_.size() ? columns_[section].title : QVariant();
+    return fieldOf(section);
+}

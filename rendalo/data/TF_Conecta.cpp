@@ -1,0 +1,215 @@
+#include "rendalo/data/TF_Conecta.h"
+
+#include "rendalo/data/DataModule.h"
+#include "rendalo/data/TF_Diretorio.h"
+#include "rendalo/shell/TF_Iniciar.h"
+#include "platform/Application.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TF_Conecta* F_Conecta = nullptr;
+
+TF_Conecta::TF_Conecta(QWidget* parent) : QDialog(parent) {
+    F_Conecta = this;
+    setObjectName(QStringLiteral("F_Conecta"));
+    setWindowTitle(QStringLiteral("conexão"));
+    // No title-bar buttons: the window is left only through its own buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(485, 290);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    QFont bold(QStringLiteral("Tahoma"), 9, QFont::Bold);
+    Label1 = new QLabel(QStringLiteral("Servidor / Estação"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(bold);
+    Combotipo = new QComboBox(this);
+    Combotipo->setObjectName(QStringLiteral("Combotipo"));
+    Combotipo->setEditable(true);
+    Combotipo->addItems({QStringLiteral("SERVIDOR"), QStringLiteral("ESTAÇÃO")});
+    Combotipo->setCurrentIndex(0);
+    Label1->setBuddy(Combotipo);
+
+    pnLocal = new QFrame(this);
+    pnLocal->setObjectName(QStringLiteral("pnLocal"));
+    pnLocal->setFrameShape(QFrame::Panel);
+    pnLocal->setFrameShadow(QFrame::Sunken);
+    Label2 = new QLabel(QStringLiteral("Local do arquivo"), pnLocal);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFont(bold);
+    edtLocal = new QLineEdit(pnLocal);
+    edtLocal->setObjectName(QStringLiteral("edtLocal"));
+    edtLocal->setFixedWidth(390);
+    edtLocal->setFont(QFont(QStringLiteral("Verdana"), 9));
+    Label2->setBuddy(edtLocal);
+    BTseldir = new QPushButton(QStringLiteral("...."), pnLocal);
+    BTseldir->setObjectName(QStringLiteral("BTseldir"));
+    BTseldir->setAccessibleName(QStringLiteral("Escolher pasta"));
+    lbcaminho = new QLabel(QStringLiteral("Ex: \\\\servidor\\c\\base.mdb"), pnLocal);
+    lbcaminho->setObjectName(QStringLiteral("lbcaminho"));
+    lbcaminho->setStyleSheet(QStringLiteral("color: silver"));
+    auto* localRow = new QHBoxLayout;
+    localRow->addWidget(edtLocal);
+    localRow->addWidget(BTseldir);
+    auto* localLayout = new QVBoxLayout(pnLocal);
+    localLayout->addWidget(Label2);
+    localLayout->addLayout(localRow);
+    localLayout->addWidget(lbcaminho);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32));
+    btconfirma = new QPushButton(QStringLiteral("&Confirma"), this);
+    btconfirma->setObjectName(QStringLiteral("btconfirma"));
+    btconfirma->setFlat(true);
+    btconfirma->setAutoDefault(false);
+    SpeedButton1 = new QPushButton(QStringLiteral("&Fechar"), this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setFlat(true);
+    SpeedButton1->setAutoDefault(false);
+    BTseldir->setAutoDefault(false);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Image1);
+    bottom->addStretch();
+    bottom->addWidget(btconfirma);
+    bottom->addWidget(SpeedButton1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Combotipo);
+    layout->addWidget(pnLocal);
+    layout->addStretch();
+    layout->addLayout(bottom);
+
+    connect(Combotipo, &QComboBox::activated, this, [this] { CombotipoClick(); });
+    connect(BTseldir, &QPushButton::clicked, this, [this] { BTseldirClick(); });
+    connect(btconfirma, &QPushButton::clicked, this, [this] { btconfirmaClick(); });
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    edtLocal->installEventFilter(this);
+
+    FormCreate();
+}
+
+TF_Conecta::~TF_Conecta() {
+    if (F_Conecta == this)
+        F_Conecta = nullptr;
+}
+
+void TF_Conecta::FormCreate() {
+    if (F_Iniciar)
+        F_Iniciar->OrigemDesti = 1;
+}
+
+void TF_Conecta::FormActivate() { pnLocal->hide(); }
+
+void TF_Conecta::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        FormActivate();
+    }
+}
+
+void TF_Conecta::closeEvent(QCloseEvent* event) {
+    // The title bar offers no close button; only the window's own buttons end it.
+    if (closing_)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TF_Conecta::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+bool TF_Conecta::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edtLocal && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            btconfirmaClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_Conecta::CombotipoClick() { pnLocal->setVisible(Combotipo->currentIndex() == 1); }
+
+void TF_Conecta::BTseldirClick() {
+    if (!F_Diretorio)
+        new TF_Diretorio(nullptr);
+    F_Diretorio->exec();
+}
+
+void TF_Conecta::btconfirmaClick() {
+    const QString choice = Combotipo->currentText();
+    if (choice == QStringLiteral("SERVIDOR"))
+        connectServer();
+    else if (choice == QStringLiteral("ESTAÇÃO"))
+        connectStation();
+}
+
+void TF_Conecta::connectServer() {
+    const bool opened = guarded([] {
+        DM->vSource = app::folder();
+        DM->Con.close();
+        DM->Con.setFileName(TDM::programDatabase());
+        DM->Con.open();
+    });
+    if (!opened)
+        return;
+    DM->pConexao = QStringLiteral("servidor");
+    if (!guarded([] {
+            IniFile(TDM::baseServPath())
+                .writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"), DM->pConexao);
+        }))
+        return;
+    DM->conectaSEVIDOR();
+    closing_ = true;
+    accept();
+}
+
+void TF_Conecta::connectStation() {
+    if (!pnLocal->isHidden() && edtLocal->text().isEmpty()) {
+        Messages::instance().information(QStringLiteral("Caminho inválido ! insira o local do Banco"));
+        edtLocal->setFocus();
+        return;
+    }
+    const QString location = edtLocal->text();
+    const bool opened = guarded([&] {
+        DM->vSource = location;
+        DM->Con.close();
+        DM->Con.setFileName(location);
+        DM->Con.open();
+    });
+    if (!opened)
+        return;
+    DM->pConexao = QStringLiteral("estação");
+    if (!guarded([&] {
+            IniFile ini(TDM::baseServPath());
+            ini.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), location);
+            ini.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"), DM->pConexao);
+        }))
+        return;
+    DM->conectaSEVIDOR();
+    closing_ = true;
+    accept();
+}
+
+void TF_Conecta::SpeedButton1Click() {
+    Messages::instance().information(QStringLiteral("A aplicação sera Finalizada"));
+    app::terminate();
+    closing_ = true;
+    reject();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+// First-start connection setup: this computer holds the database ("SERVIDOR") or uses a
+// database file elsewhere ("ESTAÇÃO").
+class TF_Conecta : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Conecta(QWidget* parent = nullptr);
+    ~TF_Conecta() override;
+
+    QLabel* Label1;
+    QComboBox* Combotipo;
+    QFrame* pnLocal;
+    QLabel* Label2;
+    QLineEdit* edtLocal;
+    QPushButton* BTseldir;
+    QLabel* lbcaminho;
+    QPushButton* btconfirma;
+    QPushButton* SpeedButton1;
+    QLabel* Image1;
+
+    void FormCreate();
+    void FormActivate();
+    void CombotipoClick();
+    void BTseldirClick();
+    void btconfirmaClick();
+    void SpeedButton1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectServer();
+    void connectStation();
+    bool shownOnce_ = false;
+    bool closing_ = false;
+};
+
+extern TF_Conecta* F_Conecta;

@@ -1,0 +1,117 @@
+#include "rendalo/data/TF_Diretorio.h"
+
+#include "rendalo/data/TF_Conecta.h"
+#include "rendalo/shell/TF_Iniciar.h"
+#include "platform/Application.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+TF_Diretorio* F_Diretorio = nullptr;
+
+TF_Diretorio::TF_Diretorio(QWidget* parent) : QDialog(parent) {
+    F_Diretorio = this;
+    setObjectName(QStringLiteral("F_Diretorio"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Diretorio"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+    setFixedSize(373, 419);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    DriveComboBox1 = new QComboBox(this);
+    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
+    for (const QFileInfo& drive : QDir::drives())
+        DriveComboBox1->addItem(QDir::toNativeSeparators(drive.absoluteFilePath()));
+
+    folders_ = new QFileSystemModel(this);
+    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    folders_->setRootPath(DriveComboBox1->currentText());
+    DirectoryListBox1 = new QTreeView(this);
+    DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
+    DirectoryListBox1->setFixedSize(345, 253);
+    DirectoryListBox1->setModel(folders_);
+    DirectoryListBox1->setRootIndex(folders_->index(DriveComboBox1->currentText()));
+    DirectoryListBox1->setHeaderHidden(true);
+    for (int c = 1; c < folders_->columnCount(); ++c)
+        DirectoryListBox1->hideColumn(c);
+
+    LBdir = new QLabel(this);
+    LBdir->setObjectName(QStringLiteral("LBdir"));
+    LBdir->setWordWrap(true);
+    BitBtn2 = new QPushButton(QStringLiteral("&Cancela"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn1 = new QPushButton(QStringLiteral("C&onfirma"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setAutoDefault(false);
+    BitBtn2->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn2);
+    buttons->addWidget(BitBtn1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DriveComboBox1);
+    layout->addWidget(DirectoryListBox1);
+    layout->addWidget(LBdir);
+    layout->addLayout(buttons);
+
+    connect(DriveComboBox1, &QComboBox::currentTextChanged, this, [this](const QString& drive) {
+        folders_->setRootPath(drive);
+        DirectoryListBox1->setRootIndex(folders_->index(drive));
+        setCurrentFolder(drive);
+    });
+    connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { LBdir->setText(QDir::toNativeSeparators(currentFolder())); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+
+    setCurrentFolder(app::folder());
+}
+
+TF_Diretorio::~TF_Diretorio() {
+    if (F_Diretorio == this)
+        F_Diretorio = nullptr;
+}
+
+QString TF_Diretorio::currentFolder() const {
+    const QModelIndex index = DirectoryListBox1->currentIndex();
+    if (!index.isValid())
+        return DriveComboBox1->currentText();
+    return folders_->filePath(index);
+}
+
+void TF_Diretorio::setCurrentFolder(const QString& folder) {
+    const QModelIndex index = folders_->index(QDir::cleanPath(folder));
+    if (!index.isValid())
+        return;
+    DirectoryListBox1->setCurrentIndex(index);
+    DirectoryListBox1->scrollTo(index);
+    LBdir->setText(QDir::toNativeSeparators(currentFolder()));
+}
+
+void TF_Diretorio::BitBtn1Click() {
+    if (F_Iniciar && F_Iniciar->OrigemDesti == 1 && F_Conecta)
+        F_Conecta->edtLocal->setText(QDir::toNativeSeparators(currentFolder()) +
+                                     QDir::separator() + QStringLiteral("BD.mdb"));
+    close();
+}
+
+void TF_Diretorio::BitBtn2Click() { close(); }
+
+void TF_Diretorio::FormClose() {
+    if (F_Diretorio == this)
+        F_Diretorio = nullptr;
+}
+
+void TF_Diretorio::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QDialog::closeEvent(event);
+}

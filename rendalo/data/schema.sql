@@ -1,0 +1,141 @@
+-- Rendalo database: every table and column the program reads or writes.
+--
+-- Types: auto numbers are INTEGER PRIMARY KEY AUTOINCREMENT (increasing, never reused); money is
+-- MONEY, an exact whole number of ten-thousandths of a real (1,50 is stored as 15000); dates are
+-- DATETIME, ISO text "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss"; texts are VARCHAR(n).
+-- Identifiers match without regard to case.
+
+CREATE TABLE TB_INSTITUICAO (
+    ID            INTEGER PRIMARY KEY AUTOINCREMENT,
+    NOME_EMP      VARCHAR(100),
+    "ENDEREÇO"    VARCHAR(100),
+    NUM           INTEGER,
+    COMPLEMENTO   VARCHAR(100),
+    BAIRRO        VARCHAR(100),
+    CEP           VARCHAR(20),
+    CIDADE        VARCHAR(100),
+    CPF           VARCHAR(20),
+    CNPJ          VARCHAR(20),
+    INCR          VARCHAR(20),
+    CONTATO       VARCHAR(100),
+    TEL           VARCHAR(15),
+    CEL           VARCHAR(15),
+    EMAIL         VARCHAR(100),
+    OBS           VARCHAR(255),
+    REGRA_FAT_MEI VARCHAR(255),
+    CNAE_1        VARCHAR(20),
+    CNAE_2        VARCHAR(20),
+    CNAE_3        VARCHAR(20),
+    CNAE_4        VARCHAR(20),
+    logo          BLOB
+);
+
+CREATE TABLE TB_USUARIO (
+    COD_USU   INTEGER PRIMARY KEY AUTOINCREMENT,
+    NOME      VARCHAR(150),
+    SETOR     VARCHAR(50),
+    SENHA     VARCHAR(16),
+    AUTONOMIA VARCHAR(20),
+    LOGADO    VARCHAR(3),
+    DATA      DATETIME,
+    OBS       VARCHAR(255)
+);
+
+CREATE TABLE TB_MEI_RECEITAS (
+    ID             INTEGER PRIMARY KEY AUTOINCREMENT,
+    ID_TRANS       INTEGER,
+    COM_VAL_CNF    MONEY CHECK (typeof(COM_VAL_CNF) IN ('integer', 'null')),
+    COM_VAL_SNF    MONEY CHECK (typeof(COM_VAL_SNF) IN ('integer', 'null')),
+    IND_VAL_CNF    MONEY CHECK (typeof(IND_VAL_CNF) IN ('integer', 'null')),
+    IND_VAL_SNF    MONEY CHECK (typeof(IND_VAL_SNF) IN ('integer', 'null')),
+    SER_VAL_CNF    MONEY CHECK (typeof(SER_VAL_CNF) IN ('integer', 'null')),
+    SER_VAL_SNF    MONEY CHECK (typeof(SER_VAL_SNF) IN ('integer', 'null')),
+    COM_TOTAL      MONEY CHECK (typeof(COM_TOTAL) IN ('integer', 'null')),
+    IND_TOTAL      MONEY CHECK (typeof(IND_TOTAL) IN ('integer', 'null')),
+    SERV_TOTAL     MONEY CHECK (typeof(SERV_TOTAL) IN ('integer', 'null')),
+    EMPRESA_NOME   VARCHAR(150),
+    RECEITAS_TOTAL MONEY CHECK (typeof(RECEITAS_TOTAL) IN ('integer', 'null')),
+    CNPJ           VARCHAR(30),
+    PERIODO        VARCHAR(30),
+    ANO            VARCHAR(10),
+    TIPO_LANC      VARCHAR(120),
+    TIPO_LANC_COD  VARCHAR(15)
+);
+-- One posting number, one summary row: the detail rows hang on it.
+CREATE UNIQUE INDEX IX_MEI_RECEITAS_ID_TRANS ON TB_MEI_RECEITAS (ID_TRANS);
+CREATE INDEX IX_MEI_RECEITAS_ANO_PERIODO ON TB_MEI_RECEITAS (ANO, PERIODO);
+CREATE INDEX IX_MEI_RECEITAS_PERIODO ON TB_MEI_RECEITAS (PERIODO);
+
+-- The detail row of a posting goes with its summary row.
+CREATE TABLE TB_MEI_COMERCIO (
+    ID            INTEGER PRIMARY KEY AUTOINCREMENT,
+    ID_TRANS      INTEGER REFERENCES TB_MEI_RECEITAS (ID_TRANS) ON DELETE CASCADE,
+    DATA          DATETIME,
+    DESCRICAO_CNF VARCHAR(120),
+    DESCRICAO_SNF VARCHAR(120),
+    COM_NF_VALOR  MONEY CHECK (typeof(COM_NF_VALOR) IN ('integer', 'null')),
+    SEM_NF_VALOR  MONEY CHECK (typeof(SEM_NF_VALOR) IN ('integer', 'null')),
+    TOTAL         MONEY CHECK (typeof(TOTAL) IN ('integer', 'null')),
+    PERIODO       VARCHAR(30),
+    ANO           INTEGER,
+    OBS           VARCHAR(255),
+    NUMERO_NF     VARCHAR(40)
+);
+CREATE INDEX IX_MEI_COMERCIO_ID_TRANS ON TB_MEI_COMERCIO (ID_TRANS);
+CREATE INDEX IX_MEI_COMERCIO_ANO_PERIODO ON TB_MEI_COMERCIO (ANO, PERIODO);
+
+CREATE TABLE TB_MEI_INDUSTRIA (
+    ID            INTEGER PRIMARY KEY AUTOINCREMENT,
+    ID_TRANS      INTEGER REFERENCES TB_MEI_RECEITAS (ID_TRANS) ON DELETE CASCADE,
+    DATA          DATETIME,
+    DESCRICAO_CNF VARCHAR(120),
+    DESCRICAO_SNF VARCHAR(120),
+    COM_NF_VALOR  MONEY CHECK (typeof(COM_NF_VALOR) IN ('integer', 'null')),
+    SEM_NF_VALOR  MONEY CHECK (typeof(SEM_NF_VALOR) IN ('integer', 'null')),
+    TOTAL         MONEY CHECK (typeof(TOTAL) IN ('integer', 'null')),
+    PERIODO       VARCHAR(30),
+    ANO           INTEGER,
+    OBS           VARCHAR(255)
+);
+CREATE INDEX IX_MEI_INDUSTRIA_ID_TRANS ON TB_MEI_INDUSTRIA (ID_TRANS);
+CREATE INDEX IX_MEI_INDUSTRIA_ANO_PERIODO ON TB_MEI_INDUSTRIA (ANO, PERIODO);
+
+CREATE TABLE TB_MEI_SERVICO (
+    ID            INTEGER PRIMARY KEY AUTOINCREMENT,
+    ID_TRANS      INTEGER REFERENCES TB_MEI_RECEITAS (ID_TRANS) ON DELETE CASCADE,
+    DATA          DATETIME,
+    DESCRICAO_CNF VARCHAR(120),
+    DESCRICAO_SNF VARCHAR(120),
+    COM_NF_VALOR  MONEY CHECK (typeof(COM_NF_VALOR) IN ('integer', 'null')),
+    SEM_NF_VALOR  MONEY CHECK (typeof(SEM_NF_VALOR) IN ('integer', 'null')),
+    TOTAL         MONEY CHECK (typeof(TOTAL) IN ('integer', 'null')),
+    PERIODO       VARCHAR(30),
+    ANO           INTEGER,
+    OBS           VARCHAR(255)
+);
+CREATE INDEX IX_MEI_SERVICO_ID_TRANS ON TB_MEI_SERVICO (ID_TRANS);
+CREATE INDEX IX_MEI_SERVICO_ANO_PERIODO ON TB_MEI_SERVICO (ANO, PERIODO);
+
+CREATE TABLE TB_MEI_NFS (
+    ID         INTEGER PRIMARY KEY AUTOINCREMENT,
+    NUMERO_NF  VARCHAR(40),
+    FORNECEDOR VARCHAR(150),
+    VALOR      MONEY CHECK (typeof(VALOR) IN ('integer', 'null')),
+    DATA       DATETIME,
+    ANO        INTEGER,
+    NOME_ARQ   VARCHAR(150),
+    OBS        VARCHAR(255),
+    TIPO       VARCHAR(10),
+    VENDA_SERV VARCHAR(15),
+    PERIODO    VARCHAR(30)
+);
+CREATE INDEX IX_MEI_NFS_ANO_PERIODO ON TB_MEI_NFS (ANO, PERIODO);
+
+CREATE TABLE TB_MEI_RELATORIO (
+    ID      INTEGER PRIMARY KEY AUTOINCREMENT,
+    PERIODO VARCHAR(30),
+    ANO     INTEGER,
+    VALOR   MONEY CHECK (typeof(VALOR) IN ('integer', 'null')),
+    DATA    DATETIME
+);
+CREATE INDEX IX_MEI_RELATORIO_ANO_PERIODO ON TB_MEI_RELATORIO (ANO, PERIODO);

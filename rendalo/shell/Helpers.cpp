@@ -1,0 +1,114 @@
+#include "rendalo/shell/Helpers.h"
+
+#include "rendalo/data/Dataset.h"
+#include "rendalo/data/Schema.h"
+#include "platform/VersionInfo.h"
+
+#include <QStringList>
+
+namespace {
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// One pass over positions 1 to n-1 of the original length: a non-digit found at a visited
+// position is deleted, and the character that moves into its place is not looked at.
+QString digitFilter(QString text) {
+    const qsizetype n = text.size();
+    for (qsizetype position = 1; position <= n - 1; ++position) {
+        if (position <= text.size() && !isDigit(text[position - 1]))
+            text.remove(position - 1, 1);
+    }
+    return text;
+}
+} // namespace
+
+QString formatarMoeda(const QString& valor) {
+    QString d = digitFilter(valor);
+    if (d.startsWith(QLatin1Char('0')))
+        d.remove(0, 1);
+    const qsizetype L = d.size();
+    if (L == 0)
+        return QStringLiteral(",");
+    if (L == 1)
+        return QStringLiteral("0,0") + d;
+    if (L == 2)
+        return QStringLiteral("0,") + d;
+    const QString cents = d.right(2);
+    if (L > 20)
+        return d.left(L - 2) + QLatin1Char(',') + cents;
+    // Groups of three before the cents: none for 3 to 5 characters, one more every three.
+    const qsizetype groups = (L - 3) / 3;
+    const qsizetype headLength = L - 2 - 3 * groups;
+    QString result = d.left(headLength);
+    for (qsizetype g = 0; g < groups; ++g)
+        result += QLatin1Char('.') + d.mid(headLength + 3 * g, 3);
+    return result + QLatin1Char(',') + cents;
+}
+
+QString ponto(const QString& campo) {
+    QString text = campo;
+    for (int i = 0; i < 4; ++i) {
+        const qsizetype at = text.indexOf(QLatin1Char('.'));
+        if (at >= 0)
+            text.remove(at, 1);
+    }
+    return text;
+}
+
+const QStringList& nomesDosMeses() {
+    static const QStringList names = {
+        QStringLiteral("JANEIRO"), QStringLiteral("FEVEREIRO"), QStringLiteral("MARÇO"),
+        QStringLiteral("ABRIL"),   QStringLiteral("MAIO"),      QStringLiteral("JUNHO"),
+        QStringLiteral("JULHO"),   QStringLiteral("AGOSTO"),    QStringLiteral("SETEMBRO"),
+        QStringLiteral("OUTUBRO"), QStringLiteral("NOVEMBRO"),  QStringLiteral("DEZEMBRO")};
+    return names;
+}
+
+QString nomeDoMes(const QDate& data) {
+    if (!data.isValid())
+        return {};
+    return nomesDosMeses().at(data.month() - 1);
+}
+
+QVariant retornaAutoINC(Dataset& general, const QString& cTabela, const QString& cCampoAI,
+                        const QVariant& vAtribui) {
+    general.close();
+    general.clearSql();
+    general.setSql(QStringLiteral("Select Max(") + cCampoAI + QStringLiteral(") as nCocInc from ") +
+                   cTabela);
+    FieldKind kind = FieldKind::Unknown;
+    if (const Schema::Table* table = Schema::instance().table(cTabela))
+        if (const Schema::Column* column = table->column(cCampoAI))
+            kind = column->kind;
+    general.declareField(QStringLiteral("nCocInc"), kind);
+    general.open();
+    QVariant result;
+    switch (kind) {
+    case FieldKind::Integer:
+        result = general.asInteger(QStringLiteral("nCocInc")) + vAtribui.toLongLong();
+        break;
+    case FieldKind::Money: {
+        const Money increment = Money::parse(vAtribui.toString()).value_or(Money());
+        result = QVariant::fromValue(general.asMoney(QStringLiteral("nCocInc")) + increment);
+        break;
+    }
+    case FieldKind::Float:
+        result = general.value(QStringLiteral("nCocInc")).toDouble() + vAtribui.toDouble();
+        break;
+    default:
+        break;
+    }
+    general.close();
+    return result;
+}
+
+QString buildInfoText(const FileVersion& v) {
+    auto twoDigits = [](quint16 n) { return QString::number(n).left(2); };
+    return QStringList{twoDigits(v.major), twoDigits(v.minor), twoDigits(v.release),
+                       twoDigits(v.build)}
+        .join(QLatin1Char('.'));
+}
+
+QString getBuildInfo(const QString& executable) {
+    const auto version = readFileVersion(executable);
+    return version ? buildInfoText(*version) : QString();
+}

@@ -1,0 +1,107 @@
+#include "tests/support/TestSupport.h"
+
+#include "rendalo/data/Database.h"
+#include "rendalo/data/Schema.h"
+#include "rendalo/update/UpdateHooks.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+
+void ScriptedMessages::information(const QString& text, const QString& caption) {
+    shown << ShownMessage{QStringLiteral("information"), caption, text};
+}
+void ScriptedMessages::warning(const QString& text, const QString& caption) {
+    shown << ShownMessage{QStringLiteral("warning"), caption, text};
+}
+void ScriptedMessages::error(const QString& text, const QString& caption) {
+    shown << ShownMessage{QStringLiteral("error"), caption, text};
+}
+bool ScriptedMessages::question(const QString& text, const QString& caption) {
+    shown << ShownMessage{QStringLiteral("question"), caption, text};
+    if (answers.isEmpty()) {
+        unansweredQuestions << text;
+        return false;
+    }
+    return answers.dequeue();
+}
+
+QStringList ScriptedMessages::texts() const {
+    QStringList result;
+    for (const ShownMessage& m : shown)
+        result << m.text;
+    return result;
+}
+
+void createDatabase(const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    Schema::instance().createDatabaseFile(path);
+}
+
+TestApp::TestApp(bool withDatabase) {
+    auto scripted = std::make_unique<ScriptedMessages>();
+    messages_ = scripted.get();
+    previous_ = Messages::install(std::move(scripted));
+    app::setFolder(dir_.path());
+    app::resetTermination();
+    Clock::setFixed({});
+    update::setStartupCheck({});
+    update::setVersionRefresh({});
+    if (withDatabase)
+        createDatabase(databasePath());
+}
+
+TestApp::~TestApp() {
+    closeLeftoverModals();
+    Messages::install(std::move(previous_));
+    app::setFolder({});
+    app::resetTermination();
+    Clock::setFixed({});
+    update::setStartupCheck({});
+    update::setVersionRefresh({});
+}
+
+QString TestApp::folder() const { return app::folder(); }
+
+QString TestApp::path(const QString& relative) const { return app::path(relative); }
+
+void TestApp::writeBaseServ(const QString& modo) const {
+    IniFile ini(path(QStringLiteral("BaseServ.ini")));
+    ini.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), folder());
+    ini.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"), modo);
+}
+
+void TestApp::sql(const QString& statement) const {
+    Database db;
+    db.open(databasePath());
+    db.exec(statement);
+}
+
+QVariant TestApp::scalar(const QString& statement) const {
+    Database db;
+    db.open(databasePath());
+    return db.scalar(statement);
+}
+
+QString TestApp::readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+void closeLeftoverModals() {
+    for (int i = 0; i < 10; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->done(QDialog::Rejected);
+        else
+            modal->close();
+        QCoreApplication::processEvents();
+    }
+}

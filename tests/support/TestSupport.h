@@ -1,0 +1,109 @@
+#pragma once
+
+#include "platform/Messages.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+// A message shown to the user.
+struct ShownMessage {
+    QString kind; // "information", "warning", "error", "question"
+    QString caption;
+    QString text;
+};
+
+// Records every message and answers questions from a queue (Yes = true). A question with no
+// answer queued is recorded in unansweredQuestions and answered No.
+class ScriptedMessages : public Messages {
+public:
+    void information(const QString& text, const QString& caption) override;
+    void warning(const QString& text, const QString& caption) override;
+    void error(const QString& text, const QString& caption) override;
+    bool question(const QString& text, const QString& caption) override;
+
+    QStringList texts() const;
+    QList<ShownMessage> shown;
+    QQueue<bool> answers;
+    QStringList unansweredQuestions;
+};
+
+// A fresh application folder for one test: a temporary folder set as the program's folder, with
+// Base/BD.mdb made from schema.sql unless told otherwise; scripted messages; a clean termination
+// flag, clock and update steps. Everything is put back when it goes.
+class TestApp {
+public:
+    explicit TestApp(bool withDatabase = true);
+    ~TestApp();
+
+    QString folder() const; // with trailing separator
+    QString path(const QString& relative) const;
+    QString databasePath() const { return path(QStringLiteral("Base/BD.mdb")); }
+    ScriptedMessages& messages() { return *messages_; }
+
+    // Writes BaseServ.ini with the given mode (and acesso/banco = the folder).
+    void writeBaseServ(const QString& modo) const;
+    // Runs SQL on the test database through a connection of its own.
+    void sql(const QString& statement) const;
+    QVariant scalar(const QString& statement) const;
+    static QString readFile(const QString& path);
+
+private:
+    QTemporaryDir dir_;
+    ScriptedMessages* messages_;
+    std::unique_ptr<Messages> previous_;
+};
+
+// Makes a database file with every table at the path.
+void createDatabase(const QString& path);
+
+// A child by objectName; fails the test with the names that exist when it is missing.
+template <typename T> T* child(QObject* parent, const QString& name) {
+    T* found = parent->findChild<T*>(name);
+    if (!found) {
+        QStringList names;
+        for (QObject* o : parent->findChildren<QObject*>())
+            if (!o->objectName().isEmpty())
+                names << o->objectName();
+        qWarning("no child \"%s\" of the right class; there are: %s", qUtf8Printable(name),
+                 qUtf8Printable(names.join(QLatin1String(", "))));
+    }
+    return found;
+}
+
+// Acts on the next modal window of class T as soon as it is shown (within five seconds).
+template <typename T> void whenModal(std::function<void(T*)> action, int timeoutMs = 5000) {
+    auto* timer = new QTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, action, timeoutMs] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            if (w->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                action(w);
+                return;
+            }
+        }
+        if (clock->elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            qWarning("whenModal: no modal window of the expected class appeared");
+        }
+    });
+    timer->start();
+}
+
+// Closes any modal window a failed test left open.
+void closeLeftoverModals();
