@@ -27,7 +27,9 @@ QString folder() {
     return withSeparator(QCoreApplication::applicationDirPath());
 }
 
-void setFolder(const QString& f) { folderOverride() = f.isEmpty() ? QString() : withSeparator(f); }
+void setFolder(const QString& f) {
+    folderOverride() = f.isEmpty() ? QString() : withSeparator(f);
+}
 
 QString path(const QString& relative) {
     return folder() + QDir::toNativeSeparators(relative);
@@ -47,8 +49,12 @@ void terminate() {
         QCoreApplication::quit();
 }
 
-bool terminated() { return terminationFlag(); }
+bool terminated() {
+    return terminationFlag();
+}
 
-void resetTermination() { terminationFlag() = false; }
+void resetTermination() {
+    terminationFlag() = false;
+}
 
 } // namespace app

@@ -7,9 +7,13 @@ const QLocale& locale() {
     return brazil;
 }
 
-QString date(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+QString date(const QDate& d) {
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
 
-QString time(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
+QString time(const QTime& t) {
+    return t.toString(QStringLiteral("HH:mm:ss"));
+}
 
 QString dateTime(const QDateTime& dt) {
     return date(dt.date()) + QLatin1Char(' ') + time(dt.time());

@@ -10,5 +10,9 @@ QDateTime& fixedMoment() {
 QDateTime Clock::now() {
     return fixedMoment().isValid() ? fixedMoment() : QDateTime::currentDateTime();
 }
-QDate Clock::today() { return now().date(); }
-void Clock::setFixed(const QDateTime& moment) { fixedMoment() = moment; }
+QDate Clock::today() {
+    return now().date();
+}
+void Clock::setFixed(const QDateTime& moment) {
+    fixedMoment() = moment;
+}

@@ -45,11 +45,17 @@ void FocusHighlight::remove() {
         installedHandler() = nullptr;
 }
 
-bool FocusHighlight::installed() const { return installedHandler() == this; }
+bool FocusHighlight::installed() const {
+    return installedHandler() == this;
+}
 
-FocusHighlight* FocusHighlight::current() { return installedHandler(); }
+FocusHighlight* FocusHighlight::current() {
+    return installedHandler();
+}
 
-QColor FocusHighlight::color() { return QColor(Qt::yellow); }
+QColor FocusHighlight::color() {
+    return QColor(Qt::yellow);
+}
 
 QWidget* FocusHighlight::candidate(QWidget* widget) const {
     if (!widget)
@@ -67,7 +73,8 @@ QWidget* FocusHighlight::candidate(QWidget* widget) const {
         return widget;
     if ((kinds_ & Edits) && qobject_cast<QLineEdit*>(widget))
         return widget;
-    if ((kinds_ & Memos) && (qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)))
+    if ((kinds_ & Memos) &&
+        (qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)))
         return widget;
     return nullptr;
 }

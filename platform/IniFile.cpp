@@ -39,7 +39,9 @@ std::optional<Entry> entry(const QString& line) {
     return Entry{line.left(eq).trimmed(), value};
 }
 
-bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool same(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Calls visit(index, key, value) for every entry of the section; stops when visit returns true.
 template <typename Visit>
@@ -61,7 +63,9 @@ void forEachEntry(const QStringList& lines, const QString& section, Visit visit)
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
-bool IniFile::exists() const { return QFileInfo::exists(path_); }
+bool IniFile::exists() const {
+    return QFileInfo::exists(path_);
+}
 
 QStringList IniFile::readLines() const {
     QFile file(path_);

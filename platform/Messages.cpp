@@ -16,14 +16,18 @@ QString captionOr(const QString& caption) {
 }
 } // namespace
 
-Messages& Messages::instance() { return *current(); }
+Messages& Messages::instance() {
+    return *current();
+}
 
 std::unique_ptr<Messages> Messages::install(std::unique_ptr<Messages> messages) {
     std::swap(current(), messages);
     return messages;
 }
 
-void showError(const std::exception& e) { Messages::instance().error(errorText(e)); }
+void showError(const std::exception& e) {
+    Messages::instance().error(errorText(e));
+}
 
 bool guarded(const std::function<void()>& action) {
     try {

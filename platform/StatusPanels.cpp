@@ -13,7 +13,9 @@ StatusPanels::StatusPanels(const QList<int>& widths, QWidget* parent) : QStatusB
     }
 }
 
-QString StatusPanels::panelText(int index) const { return panels_.at(index)->text(); }
+QString StatusPanels::panelText(int index) const {
+    return panels_.at(index)->text();
+}
 
 void StatusPanels::setPanelText(int index, const QString& text) {
     panels_.at(index)->setText(text);

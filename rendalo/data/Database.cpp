@@ -69,7 +69,9 @@ void Database::close() {
     file_.clear();
 }
 
-bool Database::isOpen() const { return db_.isOpen(); }
+bool Database::isOpen() const {
+    return db_.isOpen();
+}
 
 QStringList Database::parameterNames(const QString& sql) {
     QStringList names;
@@ -131,7 +133,9 @@ QVariant Database::scalar(const QString& sql, const QVariantMap& params) {
     return query.value(0);
 }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.exec(QStringLiteral("BEGIN IMMEDIATE")); }
+Transaction::Transaction(Database& db) : db_(db) {
+    db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
 
 Transaction::~Transaction() {
     if (done_)

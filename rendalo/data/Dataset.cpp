@@ -1,16 +1,21 @@
 #include "rendalo/data/Dataset.h"
 
-#include "rendalo/data/Database.h"
 #include "platform/BrFormat.h"
+#include "rendalo/data/Database.h"
 
 #include <QRegularExpression>
+#include <QSqlField>
 #include <QSqlRecord>
 
 namespace {
 
-bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool same(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
-QString lower(const QString& s) { return s.toLower(); }
+QString lower(const QString& s) {
+    return s.toLower();
+}
 
 QDateTime dateTimeFrom(const QVariant& raw) {
     if (raw.metaType().id() == QMetaType::QDateTime)
@@ -46,7 +51,9 @@ Dataset::Dataset(Database& db, const QString& name, QObject* parent) : QObject(p
     setObjectName(name);
 }
 
-QString Dataset::describe() const { return objectName(); }
+QString Dataset::describe() const {
+    return objectName();
+}
 
 void Dataset::setTableName(const QString& table) {
     close();
@@ -77,7 +84,9 @@ QVariant Dataset::param(const QString& name) const {
     return {};
 }
 
-void Dataset::declareField(const QString& field, FieldKind kind) { declared_[lower(field)] = kind; }
+void Dataset::declareField(const QString& field, FieldKind kind) {
+    declared_[lower(field)] = kind;
+}
 
 void Dataset::setDisplayFormat(const QString& field, const QString& format) {
     formats_[lower(field)] = format;
@@ -85,7 +94,9 @@ void Dataset::setDisplayFormat(const QString& field, const QString& format) {
         emit reset();
 }
 
-QString Dataset::displayFormat(const QString& field) const { return formats_.value(lower(field)); }
+QString Dataset::displayFormat(const QString& field) const {
+    return formats_.value(lower(field));
+}
 
 void Dataset::open() {
     if (isActive())
@@ -134,16 +145,16 @@ void Dataset::fetch() const {
     const QSqlRecord record = query.record();
     QStringList columns;
     QList<FieldKind> kinds;
-    const Schema::Table* source = Schema::instance().table(updateTable());
     for (int i = 0; i < record.count(); ++i) {
-        const QString name = record.fieldName(i);
-        columns << name;
-        FieldKind kind = declared_.value(lower(name), FieldKind::Unknown);
-        if (kind == FieldKind::Unknown && source)
-            if (const Schema::Column* c = source->column(name))
-                kind = c->kind;
-        if (kind == FieldKind::Unknown)
-            kind = Schema::instance().kindOf(name);
+        const QSqlField column = record.field(i);
+        columns << column.name();
+        // A declared kind first; then the kind of the table column the result comes from. An
+        // expression (a sum, a count) has no table: it is read as the engine returns it.
+        FieldKind kind = declared_.value(lower(column.name()), FieldKind::Unknown);
+        if (kind == FieldKind::Unknown && !column.tableName().isEmpty())
+            if (const Schema::Table* t = Schema::instance().table(column.tableName()))
+                if (const Schema::Column* c = t->column(column.name()))
+                    kind = c->kind;
         kinds << kind;
     }
     QList<QVariantList> rows;
@@ -287,7 +298,9 @@ int Dataset::requireColumn(const QString& field) const {
     return i;
 }
 
-bool Dataset::hasField(const QString& field) const { return columnIndex(field) >= 0; }
+bool Dataset::hasField(const QString& field) const {
+    return columnIndex(field) >= 0;
+}
 
 FieldKind Dataset::fieldKind(const QString& field) const {
     const int i = columnIndex(field);
@@ -337,7 +350,9 @@ QVariant Dataset::valueAt(int row, const QString& field) const {
     return typed(rows_[row][i], kinds_[i]);
 }
 
-bool Dataset::isNull(const QString& field) const { return value(field).isNull(); }
+bool Dataset::isNull(const QString& field) const {
+    return value(field).isNull();
+}
 
 QString Dataset::asString(const QString& field) const {
     const int i = requireColumn(field);
@@ -369,7 +384,9 @@ Money Dataset::asMoney(const QString& field) const {
     throw Error(QStringLiteral("'%1' não é um valor monetário válido").arg(v.toString()));
 }
 
-QDate Dataset::asDate(const QString& field) const { return value(field).toDateTime().date(); }
+QDate Dataset::asDate(const QString& field) const {
+    return value(field).toDateTime().date();
+}
 
 QString Dataset::textOf(const QVariant& raw, int column) const {
     const QVariant v = typed(raw, kinds_[column]);
@@ -386,14 +403,18 @@ QString Dataset::textOf(const QVariant& raw, int column) const {
         return dt.time() == QTime(0, 0) ? br::date(dt.date()) : br::dateTime(dt);
     }
     case FieldKind::Float:
-        return br::locale().toString(v.toDouble(), 'g', 15).remove(QChar(0xA0)).remove(
-            br::locale().groupSeparator());
+        return br::locale()
+            .toString(v.toDouble(), 'g', 15)
+            .remove(QChar(0xA0))
+            .remove(br::locale().groupSeparator());
     default:
         return v.toString();
     }
 }
 
-QString Dataset::displayText(const QString& field) const { return asString(field); }
+QString Dataset::displayText(const QString& field) const {
+    return asString(field);
+}
 
 QString Dataset::displayTextAt(int row, const QString& field) const {
     const int i = requireColumn(field);
@@ -452,8 +473,9 @@ QVariant Dataset::storageValue(const QVariant& value, int column) const {
 void Dataset::setValue(const QString& field, const QVariant& v) {
     const int i = requireColumn(field);
     if (state_ != State::Edit && state_ != State::Insert)
-        throw Error(QStringLiteral("%1: o conjunto de dados não está em modo de edição ou inclusão.")
-                        .arg(describe()));
+        throw Error(
+            QStringLiteral("%1: o conjunto de dados não está em modo de edição ou inclusão.")
+                .arg(describe()));
     if (const Schema::Table* t = Schema::instance().table(updateTable()))
         if (const Schema::Column* c = t->column(columns_[i]); c && c->autoNumber)
             throw Error(QStringLiteral("O campo '%1' não pode ser modificado.").arg(columns_[i]));
@@ -466,7 +488,8 @@ QString Dataset::updateTable() const {
     if (!table_.isEmpty())
         return table_;
     static const QRegularExpression single(
-        QStringLiteral("^\\s*select\\s+.+?\\s+from\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(?:where\\b.*|order\\s+by\\b.*)?$"),
+        QStringLiteral("^\\s*select\\s+.+?\\s+from\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(?:where\\b.*|"
+                       "order\\s+by\\b.*)?$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression notSingle(
         QStringLiteral("\\b(join|group\\s+by|union|having|sum|count|max|min|avg|distinct)\\b"),
@@ -519,8 +542,8 @@ void Dataset::post() {
     const QString table = updateTable();
     const QString key = keyColumn();
     if (table.isEmpty() || key.isEmpty() || columnIndex(key) < 0)
-        throw Error(QStringLiteral("%1: este conjunto de dados não pode ser alterado.")
-                        .arg(describe()));
+        throw Error(
+            QStringLiteral("%1: este conjunto de dados não pode ser alterado.").arg(describe()));
     const int keyIndex = columnIndex(key);
 
     if (state_ == State::Insert) {
@@ -531,11 +554,11 @@ void Dataset::post() {
             holders << QStringLiteral(":v%1").arg(i);
             params.insert(QStringLiteral("v%1").arg(i), buffer_[i]);
         }
-        const QString sql =
-            names.isEmpty()
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table, names.join(QLatin1String(", ")), holders.join(QLatin1String(", ")));
+        const QString sql = names.isEmpty()
+                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(table, names.join(QLatin1String(", ")),
+                                           holders.join(QLatin1String(", ")));
         const QVariant id = db_.exec(sql, params).lastInsertId();
         QSqlQuery row = db_.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = :k").arg(table, key),
                                  {{QStringLiteral("k"), id}});
@@ -592,8 +615,8 @@ void Dataset::deleteCurrent() {
     const QString key = keyColumn();
     const int keyIndex = columnIndex(key);
     if (table.isEmpty() || key.isEmpty() || keyIndex < 0)
-        throw Error(QStringLiteral("%1: este conjunto de dados não pode ser alterado.")
-                        .arg(describe()));
+        throw Error(
+            QStringLiteral("%1: este conjunto de dados não pode ser alterado.").arg(describe()));
     db_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :k").arg(table, key),
              {{QStringLiteral("k"), rows_[current_][keyIndex]}});
     const int removed = current_;
@@ -614,7 +637,8 @@ bool Dataset::locate(const QString& field, const QVariant& wanted, Qt::CaseSensi
         bool match = false;
         if (kind == FieldKind::Money) {
             const QVariant storage = storageValue(wanted, i);
-            match = !v.isNull() && !storage.isNull() && v.value<Money>().units() == storage.toLongLong();
+            match = !v.isNull() && !storage.isNull() &&
+                    v.value<Money>().units() == storage.toLongLong();
         } else if (kind == FieldKind::Integer) {
             match = !v.isNull() && v.toLongLong() == wanted.toLongLong();
         } else {

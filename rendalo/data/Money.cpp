@@ -109,7 +109,8 @@ std::optional<Money> Money::parse(const QString& text) {
     if (fraction.size() > 4 || integer.size() > 14)
         return std::nullopt;
     auto digitsOnly = [](const QString& s) {
-        return std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+        return std::all_of(s.begin(), s.end(),
+                           [](QChar c) { return c.isDigit() && c.unicode() < 128; });
     };
     if (!digitsOnly(integer) || !digitsOnly(fraction))
         return std::nullopt;
@@ -118,7 +119,9 @@ std::optional<Money> Money::parse(const QString& text) {
     return Money(negative ? -units : units);
 }
 
-QString Money::toString() const { return format(QStringLiteral("0.00;-0.00")); }
+QString Money::toString() const {
+    return format(QStringLiteral("0.00;-0.00"));
+}
 
 QString Money::format(const QString& pattern) const {
     const QStringList sections = pattern.split(QLatin1Char(';'));

@@ -5,10 +5,14 @@
 #include <QFile>
 #include <QSqlRecord>
 
-static void initSchemaResource() { Q_INIT_RESOURCE(rendalo); }
+static void initSchemaResource() {
+    Q_INIT_RESOURCE(rendalo);
+}
 
 namespace {
-bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool same(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 QList<Schema::Table> tablesOf(Database& db) {
     QList<Schema::Table> tables;
@@ -135,18 +139,6 @@ const Schema::Table* Schema::table(const QString& name) const {
     return nullptr;
 }
 
-FieldKind Schema::kindOf(const QString& column) const {
-    FieldKind kind = FieldKind::Unknown;
-    for (const Table& t : tables_) {
-        if (const Column* c = t.column(column)) {
-            if (kind != FieldKind::Unknown && kind != c->kind)
-                return FieldKind::Unknown;
-            kind = c->kind;
-        }
-    }
-    return kind;
-}
-
 void Schema::createIn(Database& db) const {
     Transaction tx(db);
     for (const QString& statement : statements(sqlText()))
@@ -158,7 +150,8 @@ void Schema::createDatabaseFile(const QString& path) const {
     {
         QFile file(path);
         if (file.exists() || !file.open(QIODevice::WriteOnly))
-            throw Error(QStringLiteral("Não foi possível criar o banco de dados \"%1\".").arg(path));
+            throw Error(
+                QStringLiteral("Não foi possível criar o banco de dados \"%1\".").arg(path));
     }
     Database db;
     db.open(path);

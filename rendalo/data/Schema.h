@@ -33,8 +33,6 @@ public:
 
     const QList<Table>& tables() const { return tables_; }
     const Table* table(const QString& name) const;
-    // The kind of a column wherever it stands; Unknown when the tables disagree or lack it.
-    FieldKind kindOf(const QString& column) const;
 
     // Creates every table in an empty database (the build's application folder and tests).
     void createIn(Database& db) const;

@@ -1,13 +1,15 @@
 #include "rendalo/shell/Helpers.h"
 
+#include "platform/VersionInfo.h"
 #include "rendalo/data/Dataset.h"
 #include "rendalo/data/Schema.h"
-#include "platform/VersionInfo.h"
 
 #include <QStringList>
 
 namespace {
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // One pass over positions 1 to n-1 of the original length: a non-digit found at a visited
 // position is deleted, and the character that moves into its place is not looked at.

@@ -1,11 +1,11 @@
 #include "tests/support/TestSupport.h"
 
-#include "rendalo/data/Database.h"
-#include "rendalo/data/Schema.h"
-#include "rendalo/update/UpdateHooks.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
+#include "rendalo/data/Database.h"
+#include "rendalo/data/Schema.h"
+#include "rendalo/update/UpdateHooks.h"
 
 #include <QDialog>
 #include <QDir>
@@ -64,9 +64,13 @@ TestApp::~TestApp() {
     update::setVersionRefresh({});
 }
 
-QString TestApp::folder() const { return app::folder(); }
+QString TestApp::folder() const {
+    return app::folder();
+}
 
-QString TestApp::path(const QString& relative) const { return app::path(relative); }
+QString TestApp::path(const QString& relative) const {
+    return app::path(relative);
+}
 
 void TestApp::writeBaseServ(const QString& modo) const {
     IniFile ini(path(QStringLiteral("BaseServ.ini")));

@@ -1,0 +1,177 @@
+// Settings files, Brazilian formats and the input highlight.
+#include "platform/BrFormat.h"
+#include "platform/Error.h"
+#include "platform/FocusHighlight.h"
+#include "platform/IniFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+private slots:
+    void iniReadsWithoutRegardToCase();
+    void iniWritesKeepOrderCommentsAndOtherKeys();
+    void iniWritesReachTheFileAtOnce();
+    void iniKeepsNonLatinText();
+    void iniWriteFailureIsAnError();
+    void brazilianFormatsWhateverTheLocale();
+    void focusHighlightPaintsAndRestores();
+    void onlyOneHighlightInstalled();
+};
+
+void TestPlatform::iniReadsWithoutRegardToCase() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("BaseServ.ini");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF[ACESSO]\r\nBANCO = C:\\Rendalo\\ \r\n; "
+               "comment\r\n[conexao]\r\nmodo=servidor\r\n");
+    file.close();
+    IniFile ini(path);
+    QCOMPARE(ini.readString("acesso", "banco"), QString("C:\\Rendalo\\"));
+    QCOMPARE(ini.readString("Conexao", "Modo"), QString("servidor"));
+    QCOMPARE(ini.readString("Conexao", "Outro", "padrão"), QString("padrão"));
+    QCOMPARE(ini.readString("Nada", "Modo"), QString());
+    QVERIFY(ini.sectionExists("CONEXAO"));
+    QVERIFY(ini.valueExists("conexao", "MODO"));
+    QVERIFY(!ini.valueExists("conexao", "banco"));
+    QCOMPARE(ini.sections(), QStringList({"ACESSO", "conexao"}));
+}
+
+void TestPlatform::iniWritesKeepOrderCommentsAndOtherKeys() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Vizora.ini");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("; settings\n[LOGO]\nTEXTO=a.jpg\n\n[ONLINE]\nTexto=0\n[EXTRA]\nX=1\n");
+    file.close();
+    IniFile ini(path);
+    ini.writeString("online", "TEXTO", "3");
+    ini.writeString("LOGO", "OUTRA", "b");
+    ini.writeString("RENVIO", "TEXTO", "");
+    QCOMPARE(TestApp::readFile(path),
+             QString("; settings\n[LOGO]\nTEXTO=a.jpg\nOUTRA=b\n\n[ONLINE]\nTexto=3\n[EXTRA]\nX=1\n"
+                     "[RENVIO]\nTEXTO=\n"));
+}
+
+void TestPlatform::iniWritesReachTheFileAtOnce() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("novo.ini");
+    IniFile writer(path);
+    IniFile reader(path);
+    QVERIFY(!reader.exists());
+    writer.writeString("Conexao", "Modo", "servidor");
+    QVERIFY(reader.exists());
+    QCOMPARE(reader.readString("CONEXAO", "MODO"), QString("servidor"));
+    writer.writeString("conexao", "modo", "estação");
+    QCOMPARE(reader.readString("Conexao", "Modo"), QString("estação"));
+    QCOMPARE(TestApp::readFile(path), QString("[Conexao]\nModo=estação\n"));
+}
+
+void TestPlatform::iniKeepsNonLatinText() {
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath("x.ini"));
+    ini.writeString("Seção", "Chave", "São Paulo – 東京 – 😀");
+    QCOMPARE(ini.readString("SEÇÃO", "chave"), QString("São Paulo – 東京 – 😀"));
+}
+
+void TestPlatform::iniWriteFailureIsAnError() {
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath("não/existe/x.ini"));
+    QVERIFY_THROWS_EXCEPTION(Error, ini.writeString("A", "B", "C"));
+}
+
+void TestPlatform::brazilianFormatsWhateverTheLocale() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(br::date(QDate(2024, 3, 9)), QString("09/03/2024"));
+    QCOMPARE(br::time(QTime(7, 5, 3)), QString("07:05:03"));
+    QCOMPARE(br::dateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))),
+             QString("31/12/2024 23:59:59"));
+    QCOMPARE(br::parseDate("09/03/2024"), QDate(2024, 3, 9));
+    QCOMPARE(br::parseDate("9/3/2024"), QDate(2024, 3, 9));
+    QVERIFY(!br::parseDate("03/31/2024").isValid());
+    QVERIFY(!br::parseDate("ontem").isValid());
+    QCOMPARE(br::locale().decimalPoint(), QString(","));
+    QCOMPARE(br::locale().groupSeparator(), QString("."));
+}
+
+void TestPlatform::focusHighlightPaintsAndRestores() {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new QLineEdit(&window);
+    auto* combo = new QComboBox(&window);
+    combo->setEditable(true);
+    auto* date = new QDateEdit(&window);
+    auto* memo = new QPlainTextEdit(&window);
+    auto* button = new QPushButton("OK", &window);
+    for (QWidget* w :
+         {static_cast<QWidget*>(edit), static_cast<QWidget*>(combo), static_cast<QWidget*>(date),
+          static_cast<QWidget*>(memo), static_cast<QWidget*>(button)})
+        layout->addWidget(w);
+    const QColor normal = edit->palette().color(QPalette::Base);
+    FocusHighlight highlight(&window, FocusHighlight::Edits | FocusHighlight::Combos |
+                                          FocusHighlight::DatePickers);
+    highlight.install();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    edit->setFocus();
+    QTRY_COMPARE(highlight.highlighted(), edit);
+    QCOMPARE(edit->palette().color(QPalette::Base), FocusHighlight::color());
+
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QTRY_COMPARE(highlight.highlighted(), combo);
+    QCOMPARE(edit->palette().color(QPalette::Base), normal);
+    QCOMPARE(combo->palette().color(QPalette::Base), FocusHighlight::color());
+
+    date->setFocus();
+    QTRY_COMPARE(highlight.highlighted(), date);
+    // A kind the window does not highlight, and a button, leave nothing highlighted.
+    memo->setFocus();
+    QTRY_COMPARE(highlight.highlighted(), nullptr);
+    QCOMPARE(date->palette().color(QPalette::Base),
+             date->style()->standardPalette().color(QPalette::Base));
+    button->setFocus();
+    QTRY_VERIFY(button->hasFocus());
+    QCOMPARE(highlight.highlighted(), nullptr);
+}
+
+void TestPlatform::onlyOneHighlightInstalled() {
+    QWidget first, second;
+    auto* a = new QLineEdit(&first);
+    new QVBoxLayout(&first);
+    first.layout()->addWidget(a);
+    auto* b = new QLineEdit(&second);
+    new QVBoxLayout(&second);
+    second.layout()->addWidget(b);
+    FocusHighlight one(&first);
+    FocusHighlight two(&second);
+    one.install();
+    two.install();
+    QVERIFY(!one.installed());
+    QCOMPARE(FocusHighlight::current(), &two);
+    first.show();
+    QVERIFY(QTest::qWaitForWindowActive(&first));
+    a->setFocus();
+    QTest::qWait(20);
+    // The installed handler looks at its own window only.
+    QCOMPARE(one.highlighted(), nullptr);
+    QCOMPARE(two.highlighted(), nullptr);
+    two.remove();
+    QCOMPARE(FocusHighlight::current(), nullptr);
+    one.install();
+    b->setFocus();
+    a->clearFocus();
+    a->setFocus();
+    QTRY_COMPARE(one.highlighted(), a);
+}
+
+QTEST_MAIN(TestPlatform)
+#include "tst_platform.moc"

@@ -1,0 +1,222 @@
+// The helpers every window shares: money typed cash-register style, full-stop removal, month
+// names, posting numbers and the version text.
+#include "platform/VersionInfo.h"
+#include "rendalo/data/DataModule.h"
+#include "rendalo/shell/Helpers.h"
+#include "rendalo/shell/TF_Iniciar.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+
+class TestHelpers : public QObject {
+    Q_OBJECT
+private slots:
+    void formatarMoeda_data();
+    void formatarMoeda();
+    void formatarMoedaSettlesOnZero();
+    void typingDigitsFillsFromTheRight();
+    void ponto_data();
+    void ponto();
+    void nomeDoMes();
+    void retornaAutoINC();
+    void getBuildInfo_data();
+    void getBuildInfo();
+    void getBuildInfoOfTheRunningProgram();
+};
+
+void TestHelpers::formatarMoeda_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty") << ""
+                           << ",";
+    QTest::newRow("lone zero") << "0"
+                               << ",";
+    QTest::newRow("lone comma") << ","
+                                << "0,0,";
+    QTest::newRow("after a lone comma") << "0,0,"
+                                        << "0,00";
+    QTest::newRow("settled zero") << "0,00"
+                                  << "0,00";
+    QTest::newRow("one digit") << "5"
+                               << "0,05";
+    QTest::newRow("two digits") << "12"
+                                << "0,12";
+    QTest::newRow("digit typed after 0,05") << "0,050"
+                                            << "0,50";
+    QTest::newRow("three") << "0,123"
+                           << "1,23";
+    QTest::newRow("five") << "123,456"
+                          << "1.234,56";
+    QTest::newRow("5.000,000") << "5.000,000"
+                               << "50.000,00";
+    QTest::newRow("1.234,567") << "1.234,567"
+                               << "12.345,67";
+    QTest::newRow("only one leading zero goes") << "00,05"
+                                                << "0,05";
+    QTest::newRow("currency text keeps the sign after a deleted char") << "R$ 1.234,56"
+                                                                       << "$1.234,56";
+    QTest::newRow("last character never examined") << "12a"
+                                                   << "1,2a";
+    QTest::newRow("L=3") << "123"
+                         << "1,23";
+    QTest::newRow("L=5") << "12345"
+                         << "123,45";
+    QTest::newRow("L=6") << "123456"
+                         << "1.234,56";
+    QTest::newRow("L=8") << "12345678"
+                         << "123.456,78";
+    QTest::newRow("L=9") << "123456789"
+                         << "1.234.567,89";
+    QTest::newRow("L=11") << "12345678901"
+                          << "123.456.789,01";
+    QTest::newRow("L=12") << "123456789012"
+                          << "1.234.567.890,12";
+    QTest::newRow("L=14") << "12345678901234"
+                          << "123.456.789.012,34";
+    QTest::newRow("L=15") << "123456789012345"
+                          << "1.234.567.890.123,45";
+    QTest::newRow("L=17") << "12345678901234567"
+                          << "123.456.789.012.345,67";
+    QTest::newRow("L=18") << "123456789012345678"
+                          << "1.234.567.890.123.456,78";
+    QTest::newRow("L=20") << "12345678901234567890"
+                          << "123.456.789.012.345.678,90";
+    QTest::newRow("L=21 without full stops") << "123456789012345678901"
+                                             << "1234567890123456789,01";
+    QTest::newRow("L=21 after formatting") << "123.456.789.012.345.678,901"
+                                           << "1234567890123456789,01";
+}
+
+void TestHelpers::formatarMoeda() {
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QCOMPARE(::formatarMoeda(typed), expected);
+}
+
+// A field that re-applies the formatter until its text stops changing settles on "0,00" after
+// being set to "0" or emptied.
+void TestHelpers::formatarMoedaSettlesOnZero() {
+    for (const QString& start : {QStringLiteral("0"), QString()}) {
+        QString text = start;
+        for (int i = 0; i < 10; ++i) {
+            const QString next = ::formatarMoeda(text);
+            if (next == text)
+                break;
+            text = next;
+        }
+        QCOMPARE(text, QStringLiteral("0,00"));
+    }
+}
+
+void TestHelpers::typingDigitsFillsFromTheRight() {
+    QString field = QStringLiteral("0,00");
+    QStringList seen;
+    for (QChar digit : QStringLiteral("12345")) {
+        field = ::formatarMoeda(field + digit);
+        seen << field;
+    }
+    QCOMPARE(seen, QStringList({"0,01", "0,12", "1,23", "12,34", "123,45"}));
+}
+
+void TestHelpers::ponto_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("thousands") << "1.234,56"
+                               << "1234,56";
+    QTest::newRow("millions") << "1.234.567,89"
+                              << "1234567,89";
+    QTest::newRow("none") << "1234,56"
+                          << "1234,56";
+    QTest::newRow("fifth stays") << "1.2.3.4.5.6,7"
+                                 << "12345.6,7";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestHelpers::ponto() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(::ponto(text), expected);
+}
+
+void TestHelpers::nomeDoMes() {
+    const QStringList expected = {"JANEIRO",  "FEVEREIRO", "MARÇO",    "ABRIL",
+                                  "MAIO",     "JUNHO",     "JULHO",    "AGOSTO",
+                                  "SETEMBRO", "OUTUBRO",   "NOVEMBRO", "DEZEMBRO"};
+    for (int month = 1; month <= 12; ++month) {
+        QCOMPARE(::nomeDoMes(QDate(2024, month, 1)), expected[month - 1]);
+        QCOMPARE(::nomeDoMes(QDate(2023, month, 1).addMonths(1).addDays(-1)), expected[month - 1]);
+    }
+}
+
+void TestHelpers::retornaAutoINC() {
+    TestApp app;
+    app.writeBaseServ(QStringLiteral("servidor"));
+    TF_Iniciar mainWindow;
+    TDM dm;
+    QVERIFY(DM->Con.isOpen());
+
+    // Empty table: the NULL maximum counts as 0.
+    QCOMPARE(mainWindow.RetornaAutoINC("TB_MEI_RECEITAS", "ID_TRANS", 1), QVariant(qlonglong(1)));
+    // Gaps do not matter: the largest number plus the increment.
+    for (int n : {1, 2, 7})
+        app.sql(QStringLiteral("INSERT INTO TB_MEI_RECEITAS (ID_TRANS) VALUES (%1)").arg(n));
+    QCOMPARE(mainWindow.RetornaAutoINC("TB_MEI_RECEITAS", "ID_TRANS", 1), QVariant(qlonglong(8)));
+    QCOMPARE(mainWindow.RetornaAutoINC("tb_mei_receitas", "id_trans", 5), QVariant(qlonglong(12)));
+    // A money column gives money; a text column gives nothing.
+    app.sql("INSERT INTO TB_MEI_NFS (VALOR) VALUES (15000)");
+    QCOMPARE(mainWindow.RetornaAutoINC("TB_MEI_NFS", "VALOR", 1).value<Money>(),
+             Money::fromUnits(25000));
+    QVERIFY(!mainWindow.RetornaAutoINC("TB_MEI_NFS", "NUMERO_NF", 1).isValid());
+    QVERIFY(!DM->GLOBAL->isActive());
+}
+
+void TestHelpers::getBuildInfo_data() {
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("minor");
+    QTest::addColumn<int>("release");
+    QTest::addColumn<int>("build");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("three digits cut to two") << 1 << 2 << 1 << 123 << "1.2.1.12";
+    QTest::newRow("two digits kept") << 1 << 2 << 1 << 13 << "1.2.1.13";
+    QTest::newRow("zeros") << 1 << 0 << 0 << 0 << "1.0.0.0";
+    QTest::newRow("largest numbers") << 65535 << 100 << 9 << 99 << "65.10.9.99";
+}
+
+void TestHelpers::getBuildInfo() {
+    QFETCH(int, major);
+    QFETCH(int, minor);
+    QFETCH(int, release);
+    QFETCH(int, build);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("program");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    // The block stands somewhere inside other bytes, as in an executable.
+    out.write(QByteArray(4096, '\x90'));
+    out.write(
+        versionBlockBytes({quint16(major), quint16(minor), quint16(release), quint16(build)}));
+    out.write(QByteArray(1000, '\0'));
+    out.close();
+    QCOMPARE(::getBuildInfo(file), expected);
+}
+
+void TestHelpers::getBuildInfoOfTheRunningProgram() {
+    // This test program carries the block like every executable of ours.
+    TestApp app(false);
+    TF_Iniciar mainWindow;
+    QCOMPARE(mainWindow.GetBuildInfo(), buildInfoText(builtVersion()));
+    QVERIFY(!mainWindow.GetBuildInfo().isEmpty());
+    // A file without a block gives an empty text.
+    QTemporaryDir dir;
+    QFile plain(dir.filePath("plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.write(QByteArray(100, 'x'));
+    plain.close();
+    QCOMPARE(::getBuildInfo(plain.fileName()), QString());
+    QCOMPARE(::getBuildInfo(dir.filePath("missing")), QString());
+}
+
+QTEST_MAIN(TestHelpers)
+#include "tst_helpers.moc"
