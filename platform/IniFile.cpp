@@ -67,11 +67,13 @@ bool IniFile::exists() const {
     return QFileInfo::exists(path_);
 }
 
-QStringList IniFile::readLines() const {
+QStringList IniFile::readLines(bool* crlf) const {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QString text = QString::fromUtf8(file.readAll());
+    if (crlf)
+        *crlf = text.contains(QLatin1String("\r\n"));
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -126,7 +128,8 @@ QStringList IniFile::keys(const QString& section) const {
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
-    QStringList lines = readLines();
+    bool crlf = false;
+    QStringList lines = readLines(&crlf);
     std::optional<qsizetype> keyLine;
     forEachEntry(lines, section, [&](qsizetype i, const QString& k, const QString&) {
         if (!same(k, key))
@@ -165,7 +168,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     if (!file.open(QIODevice::WriteOnly))
         throw Error(QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": %2")
                         .arg(path_, file.errorString()));
-    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    const QString end = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    file.write((lines.join(end) + end).toUtf8());
     if (!file.commit())
         throw Error(QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": %2")
                         .arg(path_, file.errorString()));

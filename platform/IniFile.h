@@ -25,6 +25,7 @@ public:
     void writeString(const QString& section, const QString& key, const QString& value);
 
 private:
-    QStringList readLines() const;
+    // The file's lines; crlf tells whether it ends them with carriage return and line feed.
+    QStringList readLines(bool* crlf = nullptr) const;
     QString path_;
 };

@@ -134,6 +134,14 @@ void Dataset::open() {
     emit reset();
 }
 
+int Dataset::execSql() {
+    close();
+    QSqlQuery query = db_.exec(sql_, params_);
+    const int changed = query.numRowsAffected();
+    query.finish();
+    return changed;
+}
+
 void Dataset::fetch() const {
     QString sql = sql_;
     if (!table_.isEmpty()) {
@@ -539,6 +547,7 @@ void Dataset::cancel() {
 void Dataset::post() {
     if (state_ != State::Edit && state_ != State::Insert)
         return;
+    emit updatingRecord();
     const QString table = updateTable();
     const QString key = keyColumn();
     if (table.isEmpty() || key.isEmpty() || columnIndex(key) < 0)

@@ -46,6 +46,9 @@ public:
 
     void open();
     void close();
+    // Runs the statement (an UPDATE, INSERT or DELETE) with the dataset's parameters; returns
+    // the number of rows it changed.
+    int execSql();
     // Closes and opens again, staying on the row with the same number where it still exists.
     void refresh();
     bool isActive() const { return state_ != State::Inactive; }
@@ -94,6 +97,8 @@ public:
                 Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
 signals:
+    // Before a post: bound controls hand over what they still hold.
+    void updatingRecord();
     void reset();
     void rowChanged(int row);
     void rowInserted(int row);

@@ -32,7 +32,8 @@ void DatasetModel::setColumns(const QList<Column>& columns) {
 QString DatasetModel::fieldOf(int column) const {
     if (!columns_.isEmpty())
         return column < columns_.size() ? columns_[column].field : QString();
-    const QStringList names = dataset_ && dataset_->isActive() ? dataset_->fieldNames() : QStringList();
+    const QStringList names =
+        dataset_ && dataset_->isActive() ? dataset_->fieldNames() : QStringList();
     return column < names.size() ? names[column] : QString();
 }
 
@@ -51,7 +52,11 @@ int DatasetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || !dataset_ || !dataset_->isActive())
+    if (!index.isValid() || !dataset_ || !dataset_->isActive())
+        return {};
+    if (role == Qt::TextAlignmentRole && !columns_.isEmpty() && index.column() < columns_.size())
+        return QVariant::fromValue(columns_[index.column()].alignment);
+    if (role != Qt::DisplayRole)
         return {};
     const QString field = fieldOf(index.column());
     if (field.isEmpty() || !dataset_->hasField(field))

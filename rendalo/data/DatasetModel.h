@@ -4,7 +4,7 @@
 #include <QList>
 #include <QPointer>
 
-class Dataset;
+#include "rendalo/data/Dataset.h"
 
 // The data source of a grid: shows a dataset's rows with each field's display text. Without
 // column definitions every field of the dataset is a column titled with its name.
@@ -14,6 +14,7 @@ public:
     struct Column {
         QString field; // empty: a column without a field
         QString title;
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     };
 
     DatasetModel(Dataset* dataset, const QString& name, QObject* parent = nullptr);

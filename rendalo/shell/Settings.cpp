@@ -9,9 +9,15 @@ namespace {
 const QString kTexto = QStringLiteral("TEXTO");
 }
 
-QString vizoraPath() { return app::path(QStringLiteral("Vizora.ini")); }
-QString versaoFtpPath() { return app::path(QStringLiteral("VersaoFTP.ini")); }
-QString defaultLogoPath() { return app::path(QStringLiteral("LOGO/LogoVion6.jpg")); }
+QString vizoraPath() {
+    return app::path(QStringLiteral("Vizora.ini"));
+}
+QString versaoFtpPath() {
+    return app::path(QStringLiteral("VersaoFTP.ini"));
+}
+QString defaultLogoPath() {
+    return app::path(QStringLiteral("LOGO/LogoVion6.jpg"));
+}
 
 QString readVizora(const QString& section) {
     return IniFile(vizoraPath()).readString(section, kTexto);

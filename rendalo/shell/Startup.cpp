@@ -1,10 +1,10 @@
 #include "rendalo/shell/Startup.h"
 
+#include "platform/Application.h"
+#include "platform/BrFormat.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/shell/TF_Iniciar.h"
 #include "rendalo/shell/TF_Splash.h"
-#include "platform/Application.h"
-#include "platform/BrFormat.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -15,9 +15,13 @@
 
 void prepareApplication(QApplication& application) {
     application.setApplicationName(QStringLiteral("Orvel"));
-    application.setApplicationDisplayName(QStringLiteral("Orvel"));
     QLocale::setDefault(br::locale());
+    // Once per application object, however often start-up runs in it.
+    const QString translatorName = QStringLiteral("qtbase_pt_BR");
+    if (application.findChild<QTranslator*>(translatorName, Qt::FindDirectChildrenOnly))
+        return;
     auto* translator = new QTranslator(&application);
+    translator->setObjectName(translatorName);
     if (translator->load(br::locale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
@@ -29,7 +33,9 @@ int runRendalo(QApplication& application, const std::function<void(TF_Iniciar*)>
     std::unique_ptr<TDM> dataModule;
     if (!app::terminated())
         dataModule = std::make_unique<TDM>();
-    if (!app::terminated()) {
+    {
+        // Shown even when termination was requested: its activation runs, and then the modal
+        // display ends without the close handler.
         TF_Splash splash;
         splash.exec();
     }

@@ -1,17 +1,128 @@
 #include "rendalo/shell/TF_Iniciar.h"
 
+#include "platform/Application.h"
+#include "platform/BrFormat.h"
+#include "platform/Clock.h"
+#include "platform/Error.h"
+#include "platform/FileDialogs.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "rendalo/access/Scramble.h"
+#include "rendalo/access/TF_Usuarios.h"
+#include "rendalo/access/TFrmAcesso.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/shell/Helpers.h"
 #include "rendalo/shell/Settings.h"
-#include "platform/Clock.h"
-#include "platform/Error.h"
-#include "platform/Messages.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QImageReader>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QThread>
 #include <QVBoxLayout>
 
 TF_Iniciar* F_Iniciar = nullptr;
+int TF_Iniciar::menuStepMs = 3;
+const QString TF_Iniciar::DefaultPassword = QStringLiteral("RENDA");
+
+namespace {
+
+QPixmap tilePicture(const QString& caption, const QColor& color) {
+    QPixmap picture(170, 128);
+    picture.fill(color);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRect(55, 14, 60, 52), 8, 8);
+    p.drawLine(65, 30, 105, 30);
+    p.drawLine(65, 42, 105, 42);
+    p.drawLine(65, 54, 95, 54);
+    p.setFont(QFont(QStringLiteral("Verdana"), 10, QFont::Bold));
+    p.drawText(QRect(0, 74, 170, 24), Qt::AlignCenter, caption);
+    return picture;
+}
+
+QPixmap aboutPicture() {
+    QPixmap picture(40, 40);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x80, 0x80, 0x00));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRect(2, 2, 36, 36));
+    p.setPen(Qt::white);
+    p.setFont(QFont(QStringLiteral("Verdana"), 18, QFont::Bold));
+    p.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("?"));
+    return picture;
+}
+
+QLabel* counterLabel(const QString& name, QWidget* parent) {
+    auto* label = new QLabel(QStringLiteral("0"), parent);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 14pt"));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QPushButton* menuButton(const QString& caption, const QString& name, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setFixedHeight(60);
+    button->setFont(QFont(QStringLiteral("Verdana"), 10));
+    button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 12px"));
+    return button;
+}
+
+bool isTextKey(const QKeyEvent* key) {
+    return !key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab;
+}
+
+} // namespace
+
+TileImage::TileImage(const QPixmap& picture, const QString& purpose, QWidget* parent)
+    : QLabel(parent), picture_(picture) {
+    setFixedSize(191, 144);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(purpose);
+    setToolTip(purpose);
+}
+
+void TileImage::setStretched(bool on) {
+    stretched_ = on;
+    update();
+}
+
+void TileImage::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void TileImage::enterEvent(QEnterEvent* event) {
+    QLabel::enterEvent(event);
+    setStretched(true);
+}
+
+void TileImage::leaveEvent(QEvent* event) {
+    QLabel::leaveEvent(event);
+    setStretched(false);
+}
+
+void TileImage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!stretched_) {
+        p.drawPixmap(0, 0, picture_);
+        return;
+    }
+    const QPixmap scaled = picture_.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    p.drawPixmap((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
+}
 
 TF_Iniciar::TF_Iniciar(QWidget* parent) : QMainWindow(parent) {
     F_Iniciar = this;
@@ -19,8 +130,17 @@ TF_Iniciar::TF_Iniciar(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Rendalo v1.0"));
     resize(1312, 726);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Light));
+    setPalette(pal);
 
-    PGCprincipal = new QTabWidget(this);
+    auto* central = new QWidget(this);
+    auto* top = new QFrame(central);
+    top->setObjectName(QStringLiteral("PNtopo"));
+    top->setFixedHeight(56);
+    buildTopBand(top);
+
+    PGCprincipal = new QTabWidget(central);
     PGCprincipal->setObjectName(QStringLiteral("PGCprincipal"));
     TabIniciar = new QWidget;
     TabIniciar->setObjectName(QStringLiteral("TabIniciar"));
@@ -28,17 +148,16 @@ TF_Iniciar::TF_Iniciar(QWidget* parent) : QMainWindow(parent) {
     TabHistorico->setObjectName(QStringLiteral("TabHistorico"));
     PGCprincipal->addTab(TabIniciar, QStringLiteral("Iniciar            "));
     PGCprincipal->addTab(TabHistorico, QStringLiteral("Lançamentos"));
-    setCentralWidget(PGCprincipal);
+    buildHomePage();
+    buildRevenuePage();
+    buildMenu();
 
-    IMGlogo = new QLabel(TabIniciar);
-    IMGlogo->setObjectName(QStringLiteral("IMGlogo"));
-    IMGlogo->setAlignment(Qt::AlignCenter);
-    IMGlogo->setEnabled(false);
-    auto* home = new QVBoxLayout(TabIniciar);
-    home->addWidget(IMGlogo);
-
-    ComboPeriodo = new QComboBox(TabHistorico);
-    ComboPeriodo->setObjectName(QStringLiteral("ComboPeriodo"));
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(top);
+    layout->addWidget(PGCprincipal, 1);
+    setCentralWidget(central);
 
     STbarra = new StatusPanels({50, 50, 200, 50, 50, 200, 200, 50}, this);
     STbarra->setObjectName(QStringLiteral("STbarra"));
@@ -46,16 +165,240 @@ TF_Iniciar::TF_Iniciar(QWidget* parent) : QMainWindow(parent) {
     STbarra->setPanelText(7, QStringLiteral("Cltrl-I  Mudar Logo "));
     setStatusBar(STbarra);
 
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1->start();
+    TimerValidaEntrada = new QTimer(this);
+    TimerValidaEntrada->setObjectName(QStringLiteral("TimerValidaEntrada"));
+    TimerValidaEntrada->setInterval(5000);
+    connect(TimerValidaEntrada, &QTimer::timeout, this, [this] { TimerValidaEntradaTimer(); });
+    TimerValidaEntrada->start();
+
+    MudarLogo = new QAction(this);
+    MudarLogo->setObjectName(QStringLiteral("MudarLogo"));
+    MudarLogo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    MudarLogo->setShortcutContext(Qt::WindowShortcut);
+    addAction(MudarLogo);
+    connect(MudarLogo, &QAction::triggered, this, [this] { MudarLogoExecute(); });
+
     ProCode = new FocusHighlight(this);
     FormCreate();
 }
 
 TF_Iniciar::~TF_Iniciar() {
+    ProCode->remove();
     if (F_Iniciar == this)
         F_Iniciar = nullptr;
 }
 
-QWidget* TF_Iniciar::ComponentePro() const { return ProCode->highlighted(); }
+void TF_Iniciar::buildTopBand(QWidget* band) {
+    const QFont bandFont(QStringLiteral("Calibri"), 14, QFont::Bold);
+    BTmenu = new QPushButton(QStringLiteral("Menu"), band);
+    BTmenu->setObjectName(QStringLiteral("BTmenu"));
+    BTmenu->setFlat(true);
+    BTmenu->setFont(bandFont);
+    BTmenu->setStyleSheet(QStringLiteral("color: olive"));
+    Panel5 = new QFrame(band);
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    BTsair = new QPushButton(QStringLiteral("Finalizar"), band);
+    BTsair->setObjectName(QStringLiteral("BTsair"));
+    BTsair->setFlat(true);
+    BTsair->setFont(bandFont);
+    BTsair->setStyleSheet(QStringLiteral("color: olive"));
+    auto grey = [band](const QString& text, const QString& name) {
+        auto* label = new QLabel(text, band);
+        label->setObjectName(name);
+        label->setStyleSheet(QStringLiteral("color: grey"));
+        return label;
+    };
+    auto* loginCaption = grey(QStringLiteral("Login :"), QStringLiteral("LBloginTitulo"));
+    LBusu = grey(QStringLiteral("Admin"), QStringLiteral("LBusu"));
+    auto* levelCaption = grey(QStringLiteral("Acesso :"), QStringLiteral("LBacessoTitulo"));
+    LBapermissao = grey(QStringLiteral("tipo"), QStringLiteral("LBapermissao"));
+    LBhs = grey(QString(), QStringLiteral("LBhs"));
+    Image9 = new TileImage(aboutPicture(), QStringLiteral("Sobre o Rendalo"), band);
+    Image9->setObjectName(QStringLiteral("Image9"));
+    Image9->setFixedSize(40, 40);
+
+    auto* right = new QWidget(band);
+    auto* rightLayout = new QGridLayout(right);
+    rightLayout->setContentsMargins(0, 0, 4, 0);
+    rightLayout->addWidget(BTsair, 0, 0, 2, 1);
+    rightLayout->addWidget(loginCaption, 0, 1);
+    rightLayout->addWidget(LBusu, 0, 2);
+    rightLayout->addWidget(levelCaption, 1, 1);
+    rightLayout->addWidget(LBapermissao, 1, 2);
+    rightLayout->addWidget(LBhs, 0, 3, 2, 1);
+    rightLayout->addWidget(Image9, 0, 4, 2, 1);
+
+    auto* layout = new QHBoxLayout(band);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(BTmenu, 244);
+    layout->addWidget(Panel5, 483);
+    layout->addWidget(right, 273);
+
+    connect(BTmenu, &QPushButton::clicked, this, [this] { BTmenuClick(); });
+    connect(BTsair, &QPushButton::clicked, this, [this] { BTsairClick(); });
+    connect(Image9, &TileImage::clicked, this, [this] { Image9Click(); });
+}
+
+void TF_Iniciar::buildHomePage() {
+    Panel3 = new QFrame(TabIniciar);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setStyleSheet(QStringLiteral("#Panel3 { background: white; }"));
+    GridPanel4 = new QFrame(Panel3);
+    GridPanel4->setObjectName(QStringLiteral("GridPanel4"));
+    GridPanel4->setFixedHeight(180);
+    GridPanel2 = new QFrame(Panel3);
+    GridPanel2->setObjectName(QStringLiteral("GridPanel2"));
+    GridPanel2->setFixedHeight(408);
+
+    struct Tile {
+        TileImage*& image;
+        QLabel*& counter;
+        const char* name;
+        const char* counterName;
+        QString caption;
+        QString purpose;
+        QColor color;
+    };
+    const Tile tiles[] = {
+        {Image3, LBcontMensal, "Image3", "LBcontMensal", QStringLiteral("Lançamentos"),
+         QStringLiteral("Lançar receitas do mês"), QColor(0x55, 0x6b, 0x2f)},
+        {Image2, LBcontAnual, "Image2", "LBcontAnual", QStringLiteral("Declaração Anual"),
+         QStringLiteral("Declaração anual"), QColor(0x2f, 0x4f, 0x4f)},
+        {Image1, LBcontLanc, "Image1", "LBcontLanc", QStringLiteral("Relatórios"),
+         QStringLiteral("Relatórios mensais emitidos"), QColor(0x80, 0x80, 0x00)},
+        {Image4, LBcontNF, "Image4", "LBcontNF", QStringLiteral("Notas Fiscais"),
+         QStringLiteral("Cadastro de notas fiscais"), QColor(0x46, 0x82, 0xb4)},
+    };
+    auto* tileRow = new QHBoxLayout(GridPanel4);
+    tileRow->addStretch();
+    for (const Tile& t : tiles) {
+        t.image = new TileImage(tilePicture(t.caption, t.color), t.purpose, GridPanel4);
+        t.image->setObjectName(QString::fromLatin1(t.name));
+        t.counter = counterLabel(QString::fromLatin1(t.counterName), t.image);
+        t.counter->setGeometry(8, 110, 120, 28);
+        tileRow->addWidget(t.image);
+    }
+    tileRow->addStretch();
+
+    IMGlogo = new QLabel(GridPanel2);
+    IMGlogo->setObjectName(QStringLiteral("IMGlogo"));
+    IMGlogo->setAlignment(Qt::AlignCenter);
+    IMGlogo->setEnabled(false);
+    IMGlogo->setAccessibleName(QStringLiteral("Logotipo da empresa"));
+    auto* logoRow = new QHBoxLayout(GridPanel2);
+    logoRow->addStretch(275);
+    logoRow->addWidget(IMGlogo, 450);
+    logoRow->addStretch(275);
+
+    auto* panelLayout = new QVBoxLayout(Panel3);
+    panelLayout->addWidget(GridPanel4);
+    panelLayout->addWidget(GridPanel2);
+    panelLayout->addStretch();
+    auto* pageLayout = new QVBoxLayout(TabIniciar);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(Panel3);
+
+    connect(Image1, &TileImage::clicked, this, [this] { Image1Click(); });
+    connect(Image2, &TileImage::clicked, this, [this] { Image2Click(); });
+    connect(Image3, &TileImage::clicked, this, [this] { Image3Click(); });
+    connect(Image4, &TileImage::clicked, this, [this] { Image4Click(); });
+    for (QWidget* w : {static_cast<QWidget*>(Panel3), static_cast<QWidget*>(Panel5),
+                       static_cast<QWidget*>(GridPanel2), static_cast<QWidget*>(GridPanel4),
+                       static_cast<QWidget*>(IMGlogo)})
+        w->installEventFilter(this);
+}
+
+void TF_Iniciar::buildRevenuePage() {
+    auto* band = new QFrame(TabHistorico);
+    band->setObjectName(QStringLiteral("PNperiodo"));
+    band->setFixedHeight(43);
+    band->setStyleSheet(QStringLiteral("#PNperiodo { background: olive; } QLabel { color: white; "
+                                       "font-family: Verdana; font-weight: bold; }"));
+    auto* periodCaption = new QLabel(QStringLiteral("Período de Apuração :"), band);
+    ComboPeriodo = new QComboBox(band);
+    ComboPeriodo->setObjectName(QStringLiteral("ComboPeriodo"));
+    ComboPeriodo->setEditable(false);
+    periodCaption->setBuddy(ComboPeriodo);
+    ComboAno = new QComboBox(band);
+    ComboAno->setObjectName(QStringLiteral("ComboAno"));
+    ComboAno->setEditable(true);
+    ComboAno->setInsertPolicy(QComboBox::NoInsert);
+    for (int year = 2030; year >= 2010; --year)
+        ComboAno->addItem(QString::number(year));
+    ComboAno->addItem(QString());
+    ComboAno->addItem(QString());
+    ComboAno->setCurrentIndex(-1);
+    ComboAno->setEditText(QStringLiteral("2024"));
+    ComboAno->lineEdit()->installEventFilter(this);
+    BTatualiza = new QPushButton(QStringLiteral("&Atualizar"), band);
+    BTatualiza->setObjectName(QStringLiteral("BTatualiza"));
+    BTatualiza->setFlat(true);
+    BTatualiza->setStyleSheet(QStringLiteral("color: white; font-weight: bold"));
+    auto* totalCaption = new QLabel(QStringLiteral("Total :  "), band);
+    LBcom = new QLabel(QStringLiteral("0"), band);
+    LBcom->setObjectName(QStringLiteral("LBcom"));
+    auto* bandLayout = new QHBoxLayout(band);
+    bandLayout->addWidget(periodCaption);
+    bandLayout->addWidget(ComboPeriodo);
+    bandLayout->addWidget(ComboAno);
+    bandLayout->addWidget(BTatualiza);
+    bandLayout->addStretch();
+    bandLayout->addWidget(totalCaption);
+    bandLayout->addWidget(LBcom);
+
+    DBGcom = new DBGrid(TabHistorico);
+    DBGcom->setObjectName(QStringLiteral("DBGcom"));
+    DBGcom->setStyleSheet(QStringLiteral("QHeaderView::section { color: grey; }"));
+    DBGcom->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+
+    auto* layout = new QVBoxLayout(TabHistorico);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(band);
+    layout->addWidget(DBGcom, 1);
+
+    connect(BTatualiza, &QPushButton::clicked, this, [this] { atualizaReceitas(); });
+    connect(ComboPeriodo, &QComboBox::activated, this, [this] { atualizaReceitas(); });
+    connect(DBGcom, &QTableView::pressed, this, [this] {
+        if (pClick == 1)
+            fechaMenu();
+    });
+}
+
+void TF_Iniciar::buildMenu() {
+    PNmenu = new QFrame(TabIniciar);
+    PNmenu->setObjectName(QStringLiteral("PNmenu"));
+    PNmenu->setStyleSheet(QStringLiteral("#PNmenu { background: #a0a0a0; }"));
+    PNmenu->hide();
+    BTdadosEmp = menuButton(QString(), QStringLiteral("BTdadosEmp"), PNmenu);
+    BTusu = menuButton(QStringLiteral("&Usuários             "), QStringLiteral("BTusu"), PNmenu);
+    BTrelMens =
+        menuButton(QStringLiteral("&Relatório Mensal   "), QStringLiteral("BTrelMens"), PNmenu);
+    BTdeclaraAno =
+        menuButton(QStringLiteral("&Declaração Anual "), QStringLiteral("BTdeclaraAno"), PNmenu);
+    BTverPDF =
+        menuButton(QStringLiteral("&Visaualizar PDF    "), QStringLiteral("BTverPDF"), PNmenu);
+    auto* layout = new QVBoxLayout(PNmenu);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (QPushButton* b : {BTdadosEmp, BTusu, BTrelMens, BTdeclaraAno, BTverPDF})
+        layout->addWidget(b);
+    layout->addStretch();
+
+    connect(BTdadosEmp, &QPushButton::clicked, this, [this] { BTdadosEmpClick(); });
+    connect(BTusu, &QPushButton::clicked, this, [this] { BTusuClick(); });
+    connect(BTrelMens, &QPushButton::clicked, this, [this] { BTrelMensClick(); });
+    connect(BTdeclaraAno, &QPushButton::clicked, this, [this] { BTdeclaraAnoClick(); });
+    connect(BTverPDF, &QPushButton::clicked, this, [this] { BTverPDFClick(); });
+}
+
+QWidget* TF_Iniciar::ComponentePro() const {
+    return ProCode->highlighted();
+}
 
 void TF_Iniciar::FormCreate() {
     guarded([] { settings::createMissingFiles(Clock::today()); });
@@ -79,7 +422,7 @@ void TF_Iniciar::FormCreate() {
     if (!logoShown)
         return;
     STbarra->setPanelText(1, Login);
-    STbarra->setPanelText(2, QStringLiteral("tipo"));
+    STbarra->setPanelText(2, LBapermissao->text());
     ProCode->install();
 }
 
@@ -90,14 +433,323 @@ void TF_Iniciar::loadLogo(const QString& file) {
     if (image.isNull())
         throw Error(QStringLiteral("Não foi possível carregar a imagem \"%1\": %2")
                         .arg(file, reader.errorString()));
-    IMGlogo->setPixmap(QPixmap::fromImage(image));
+    // Centred at its own size; a picture larger than the logo band is shrunk to fit it.
+    QPixmap picture = QPixmap::fromImage(image);
+    const QSize room(560, 400);
+    if (picture.width() > room.width() || picture.height() > room.height())
+        picture = picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    IMGlogo->setPixmap(picture);
 }
 
-QString TF_Iniciar::FormatarMoeda(const QString& valor) const { return formatarMoeda(valor); }
+bool TF_Iniciar::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        // Activation runs from the event loop, not inside the activation event itself, since
+        // it may show the login window modally.
+        QTimer::singleShot(0, this, [this] { FormActivate(); });
+    }
+    return QMainWindow::event(event);
+}
 
-QString TF_Iniciar::ponto(const QString& campo) const { return ::ponto(campo); }
+void TF_Iniciar::FormActivate() {
+    if (app::terminated())
+        return;
+    if (activating_) {
+        activateAgain_ = true;
+        return;
+    }
+    activating_ = true;
+    do {
+        activateAgain_ = false;
+        AtualizaContadoresADO();
+        PNmenu->move(GridPanel4->mapTo(TabIniciar, QPoint(0, 0)));
+        PNmenu->setFixedHeight(TabIniciar->height());
+        guarded([this] {
+            DM->TB_Instituicao->open();
+            DM->TB_Instituicao->first();
+            ensureDefaultUser();
+        });
+        activationGuarded();
+        if (app::terminated())
+            break;
+        ProCode->install();
+    } while (activateAgain_ && Login == QStringLiteral("N") && !app::terminated());
+    activating_ = false;
+}
 
-QString TF_Iniciar::NomeDoMes(const QDate& data) const { return nomeDoMes(data); }
+void TF_Iniciar::ensureDefaultUser() {
+    Dataset* users = DM->QRusuario;
+    users->close();
+    users->setSql(QStringLiteral("select * from tb_usuario Where nome=:pNome"));
+    users->setParam(QStringLiteral("pNome"), QStringLiteral("ADMIN"));
+    users->open();
+    if (!users->isEmpty())
+        return;
+    users->append();
+    users->setValue(QStringLiteral("nome"), QStringLiteral("ADMIN"));
+    users->setValue(QStringLiteral("SETOR"), QStringLiteral("ADMIN"));
+    users->setValue(QStringLiteral("SENHA"), EnDecryptString(DefaultPassword, PasswordKey));
+    users->setValue(QStringLiteral("LOGADO"), QStringLiteral("N"));
+    users->post();
+}
+
+void TF_Iniciar::activationGuarded() {
+    try {
+        Versao = GetBuildInfo();
+        setWindowTitle(QStringLiteral("Brantwell - Rendalo v.") + Versao);
+        const IniFile baseServ(TDM::baseServPath());
+        if (baseServ.exists())
+            pModo = baseServ.readString(QStringLiteral("Conexao"), QStringLiteral("Modo"));
+        setWindowTitle(windowTitle() + QLatin1Char('-') + pModo);
+        if (Login == QStringLiteral("N")) {
+            auto* login = new TFrmAcesso(this);
+            login->setAttribute(Qt::WA_DeleteOnClose);
+            login->exec();
+            delete login;
+        }
+        if (app::terminated())
+            return;
+        STbarra->setPanelText(5, DM ? DM->vBanco : QString());
+        STbarra->setPanelText(6, DM ? DM->pConexao : QString());
+    } catch (const std::exception& e) {
+        const auto* own = dynamic_cast<const Error*>(&e);
+        Messages& messages = Messages::instance();
+        messages.information(QStringLiteral("Exception class name = ") +
+                             (own ? own->className() : QString::fromLatin1(typeid(e).name())));
+        messages.information(QStringLiteral("Exception message = ") + errorText(e));
+        messages.information(QStringLiteral("Falha na conexão com a base de dados "));
+        app::terminate();
+    }
+}
+
+void TF_Iniciar::FormClose() {
+    ProCode->remove();
+}
+
+void TF_Iniciar::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TF_Iniciar::AtualizaContadoresADO() {
+    struct Counter {
+        const char* sql;
+        const char* field;
+        QLabel* label;
+    };
+    const Counter counters[] = {
+        {"SELECT COUNT(*) AS Total FROM TB_mei_Receitas", "Total", LBcontMensal},
+        {"SELECT COUNT(*) AS TotalAnos FROM (SELECT DISTINCT Ano FROM TB_MEI_RECEITAS) AS SubAno",
+         "TotalAnos", LBcontAnual},
+        {"SELECT COUNT(*) AS Total FROM TB_MEI_RELATORIO", "Total", LBcontLanc},
+        {"SELECT COUNT(*) AS Total FROM TB_MEI_NFS", "Total", LBcontNF},
+    };
+    try {
+        if (!DM)
+            throw Error(QStringLiteral("Não há conexão com o banco de dados."));
+        Dataset query(DM->Con, QStringLiteral("QRcontadores"));
+        for (const Counter& c : counters) {
+            query.close();
+            query.setSql(QString::fromLatin1(c.sql));
+            query.open();
+            c.label->setText(QString::number(query.asInteger(QString::fromLatin1(c.field))));
+        }
+    } catch (const std::exception& e) {
+        Messages::instance().error(QStringLiteral("Erro ao atualizar contadores: ") + errorText(e));
+    }
+}
+
+void TF_Iniciar::PERMISSAO() {
+    const bool administrator = pTipoPermisao == QStringLiteral("ADMINISTRADOR");
+    if (!administrator && pTipoPermisao != QStringLiteral("OPERACIONAL"))
+        return;
+    STbarra->setPanelText(2, pTipoPermisao);
+    BTdadosEmp->setEnabled(administrator);
+    BTusu->setEnabled(administrator);
+}
+
+void TF_Iniciar::atualizaReceitas() {
+    guarded([this] {
+        bool ok = false;
+        const int year = ComboAno->currentText().toInt(&ok);
+        if (!ok)
+            throw Error(
+                QStringLiteral("'%1' não é um valor inteiro válido").arg(ComboAno->currentText()));
+        Dataset* list = DM->QRmeiReceitas;
+        list->close();
+        list->clearSql();
+        const bool byMonth = ComboPeriodo->currentIndex() != 0;
+        list->setSql(TDM::revenueListSql(byMonth));
+        if (byMonth)
+            list->setParam(QStringLiteral("pPeriodo"), ComboPeriodo->currentText());
+        list->setParam(QStringLiteral("pAno"), QString::number(year));
+        list->open();
+        for (const char* field :
+             {"SomaDeCOM_TOTAL", "SomaDeIND_TOTAL", "SomaDeSERV_TOTAL", "somaDeReceitas"})
+            list->setDisplayFormat(QString::fromLatin1(field), QStringLiteral(",0.00;-,0.00"));
+    });
+}
+
+void TF_Iniciar::setMenuWidth(int width) {
+    PNmenu->setFixedWidth(width);
+    PNmenu->repaint();
+    if (menuStepMs > 0)
+        QThread::msleep(static_cast<unsigned long>(menuStepMs));
+}
+
+void TF_Iniciar::BTmenuClick() {
+    if (pClick == 1) {
+        fechaMenu();
+        return;
+    }
+    PNmenu->move(GridPanel4->mapTo(TabIniciar, QPoint(0, 0)));
+    PNmenu->setFixedHeight(qMax(TabIniciar->height(), 300));
+    PNmenu->show();
+    PNmenu->raise();
+    for (int width = 0; width <= 185; width += 5)
+        setMenuWidth(width);
+    setMenuWidth(230);
+    pClick = 1;
+    BTdadosEmp->setText(QStringLiteral("&Dados Cadastrais"));
+}
+
+void TF_Iniciar::fechaMenu() {
+    for (int width = 230; width >= 10; width -= 10)
+        setMenuWidth(width);
+    pClick = 0;
+    BTdadosEmp->setText(QString());
+    PNmenu->setFixedWidth(0);
+    PNmenu->hide();
+}
+
+bool TF_Iniciar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ComboAno->lineEdit() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (isTextKey(key)) {
+            const QChar c = key->text().at(0);
+            const bool allowed = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                                 c == QLatin1Char(',') || c == QLatin1Char('.') ||
+                                 key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return ||
+                                 key->key() == Qt::Key_Enter;
+            if (!allowed)
+                return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == IMGlogo && IMGlogo->isEnabled()) {
+            IMGlogoClick();
+            return true;
+        }
+        if (pClick == 1)
+            fechaMenu();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TF_Iniciar::BTdadosEmpClick() {
+    fechaMenu();
+    // The company data window opens from here.
+}
+
+void TF_Iniciar::BTusuClick() {
+    if (pClick == 1)
+        fechaMenu();
+    auto* users = new TF_Usuarios(this);
+    users->exec();
+}
+
+void TF_Iniciar::BTrelMensClick() {
+    if (pClick == 1)
+        fechaMenu();
+    // The period dialog opens from here.
+}
+
+void TF_Iniciar::BTdeclaraAnoClick() {
+    if (pClick == 1)
+        fechaMenu();
+    // The annual summary opens from here.
+}
+
+void TF_Iniciar::BTverPDFClick() {
+    if (pClick == 1)
+        fechaMenu();
+    // The report archive opens from here.
+}
+
+void TF_Iniciar::Image1Click() {
+    BTverPDFClick();
+}
+
+void TF_Iniciar::Image2Click() {
+    BTdeclaraAnoClick();
+}
+
+void TF_Iniciar::Image3Click() {
+    BTrelMensClick();
+}
+
+void TF_Iniciar::Image4Click() {
+    if (pClick == 1)
+        fechaMenu();
+    // The invoice register opens from here.
+}
+
+void TF_Iniciar::Image9Click() {
+    if (pClick == 1)
+        fechaMenu();
+    // The about window opens from here.
+}
+
+void TF_Iniciar::BTsairClick() {
+    if (Messages::instance().question(QStringLiteral(" DESEJA FINALIZAR O SISTEMA ? ")))
+        app::terminate();
+}
+
+void TF_Iniciar::MudarLogoExecute() {
+    IMGlogo->setEnabled(true);
+}
+
+void TF_Iniciar::IMGlogoClick() {
+    if (Messages::instance().question(QStringLiteral("DESEJA ALTERAR ESTA IMAGEM DE LOGOTIPO ? "),
+                                      QLatin1String(""))) {
+        const QString file = FileDialogs::openPicture(this);
+        if (!file.isEmpty()) {
+            guarded([&] {
+                loadLogo(file);
+                if (IniFile(settings::vizoraPath()).exists())
+                    settings::writeVizora(QStringLiteral("LOGO"), file);
+            });
+        }
+    }
+    IMGlogo->setEnabled(false);
+}
+
+void TF_Iniciar::Timer1Timer() {
+    LBhs->setText(br::dateTime(Clock::now()));
+}
+
+void TF_Iniciar::TimerValidaEntradaTimer() {
+    if (FrmAcesso)
+        return;
+    contValidaSis += 1;
+    if (contValidaSis < 30 || pValidaEntradaSistema)
+        return;
+    TimerValidaEntrada->stop();
+    Messages::instance().information(QStringLiteral(
+        "É NECESSÁRIO FAZER O LOGIN NO SISTEMA ! TENTE NOVAMENTE A APLICAÇÃO SERÁ FINALIZADA. "));
+    app::terminate();
+}
+
+QString TF_Iniciar::FormatarMoeda(const QString& valor) const {
+    return formatarMoeda(valor);
+}
+
+QString TF_Iniciar::ponto(const QString& campo) const {
+    return ::ponto(campo);
+}
+
+QString TF_Iniciar::NomeDoMes(const QDate& data) const {
+    return nomeDoMes(data);
+}
 
 QVariant TF_Iniciar::RetornaAutoINC(const QString& cTabela, const QString& cCampoAI,
                                     const QVariant& vAtribui) const {

@@ -2,28 +2,91 @@
 
 #include "platform/FocusHighlight.h"
 #include "platform/StatusPanels.h"
+#include "rendalo/data/DBGrid.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVariant>
 
-// The main window: the hub every feature window opens from, and the owner of the helpers the
-// other windows share.
+// A dashboard picture that acts as a button: a click opens its window; hovering draws the
+// picture centred and scaled to the tile, leaving draws it at its own size from the top left.
+class TileImage : public QLabel {
+    Q_OBJECT
+public:
+    TileImage(const QPixmap& picture, const QString& purpose, QWidget* parent = nullptr);
+    // Centred and proportional drawing, as while hovered.
+    bool stretched() const { return stretched_; }
+    void setStretched(bool on);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap picture_;
+    bool stretched_ = false;
+};
+
+// The main window: the dashboard, the sliding menu, the revenue list, the login rule, and the
+// helpers the other windows share.
 class TF_Iniciar : public QMainWindow {
     Q_OBJECT
 public:
     explicit TF_Iniciar(QWidget* parent = nullptr);
     ~TF_Iniciar() override;
 
+    // Top band.
+    QPushButton* BTmenu;
+    QPushButton* BTsair;
+    QLabel* LBusu;
+    QLabel* LBapermissao;
+    QLabel* LBhs;
+    TileImage* Image9;
+    // Pages.
     QTabWidget* PGCprincipal;
     QWidget* TabIniciar;
     QWidget* TabHistorico;
+    QFrame* Panel3;
+    QFrame* GridPanel4;
+    QFrame* GridPanel2;
+    QFrame* Panel5;
+    TileImage* Image3;
+    TileImage* Image2;
+    TileImage* Image1;
+    TileImage* Image4;
+    QLabel* LBcontMensal;
+    QLabel* LBcontAnual;
+    QLabel* LBcontLanc;
+    QLabel* LBcontNF;
     QLabel* IMGlogo;
     QComboBox* ComboPeriodo;
+    QComboBox* ComboAno;
+    QPushButton* BTatualiza;
+    QLabel* LBcom;
+    DBGrid* DBGcom;
+    // Menu.
+    QFrame* PNmenu;
+    QPushButton* BTdadosEmp;
+    QPushButton* BTusu;
+    QPushButton* BTrelMens;
+    QPushButton* BTdeclaraAno;
+    QPushButton* BTverPDF;
     StatusPanels* STbarra;
+    QTimer* Timer1;
+    QTimer* TimerValidaEntrada;
+    QAction* MudarLogo;
 
     QString Versao;
     QString Login = QStringLiteral("N");
@@ -40,7 +103,32 @@ public:
     QWidget* ComponentePro() const;
     FocusHighlight* ProCode;
 
+    // Pause between two widths of the menu's slide, in milliseconds.
+    static int menuStepMs;
+
     void FormCreate();
+    void FormActivate();
+    void FormClose();
+    void AtualizaContadoresADO();
+    void PERMISSAO();
+    void atualizaReceitas();
+    void BTmenuClick();
+    void fechaMenu();
+    void BTdadosEmpClick();
+    void BTusuClick();
+    void BTrelMensClick();
+    void BTdeclaraAnoClick();
+    void BTverPDFClick();
+    void Image1Click();
+    void Image2Click();
+    void Image3Click();
+    void Image4Click();
+    void Image9Click();
+    void BTsairClick();
+    void MudarLogoExecute();
+    void IMGlogoClick();
+    void Timer1Timer();
+    void TimerValidaEntradaTimer();
 
     // Shared helpers.
     QString FormatarMoeda(const QString& valor) const;
@@ -50,8 +138,25 @@ public:
                             const QVariant& vAtribui) const;
     QString GetBuildInfo() const;
 
+    // The default user's password, before scrambling.
+    static const QString DefaultPassword;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void buildTopBand(QWidget* band);
+    void buildHomePage();
+    void buildRevenuePage();
+    void buildMenu();
     void loadLogo(const QString& file);
+    void ensureDefaultUser();
+    void activationGuarded();
+    void setMenuWidth(int width);
+    bool activating_ = false;
+    bool activateAgain_ = false;
 };
 
 // The program's main window while it exists.

@@ -1,11 +1,11 @@
 #include "rendalo/shell/TF_Splash.h"
 
-#include "rendalo/shell/Settings.h"
-#include "rendalo/shell/TF_Iniciar.h"
-#include "rendalo/update/UpdateHooks.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "rendalo/shell/Settings.h"
+#include "rendalo/shell/TF_Iniciar.h"
+#include "rendalo/update/UpdateHooks.h"
 
 #include <QCloseEvent>
 #include <QLinearGradient>
@@ -95,7 +95,9 @@ void TF_Splash::FormActivate() {
     close();
 }
 
-void TF_Splash::Timer1Timer() { close(); }
+void TF_Splash::Timer1Timer() {
+    close();
+}
 
 void TF_Splash::closeEvent(QCloseEvent* event) {
     if (!closed_) {

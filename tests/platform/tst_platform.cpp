@@ -19,6 +19,7 @@ private slots:
     void iniReadsWithoutRegardToCase();
     void iniWritesKeepOrderCommentsAndOtherKeys();
     void iniWritesReachTheFileAtOnce();
+    void iniKeepsTheFilesLineEnds();
     void iniKeepsNonLatinText();
     void iniWriteFailureIsAnError();
     void brazilianFormatsWhateverTheLocale();
@@ -59,6 +60,17 @@ void TestPlatform::iniWritesKeepOrderCommentsAndOtherKeys() {
     QCOMPARE(TestApp::readFile(path),
              QString("; settings\n[LOGO]\nTEXTO=a.jpg\nOUTRA=b\n\n[ONLINE]\nTexto=3\n[EXTRA]\nX=1\n"
                      "[RENVIO]\nTEXTO=\n"));
+}
+
+void TestPlatform::iniKeepsTheFilesLineEnds() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Vizora.ini");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[ONLINE]\r\nTEXTO=0\r\n");
+    file.close();
+    IniFile(path).writeString("ONLINE", "TEXTO", "1");
+    QCOMPARE(TestApp::readFile(path), QString("[ONLINE]\r\nTEXTO=1\r\n"));
 }
 
 void TestPlatform::iniWritesReachTheFileAtOnce() {

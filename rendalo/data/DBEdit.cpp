@@ -1,0 +1,47 @@
+#include "rendalo/data/DBEdit.h"
+
+#include "platform/Messages.h"
+#include "rendalo/data/Dataset.h"
+
+DBEdit::DBEdit(Dataset* dataset, const QString& field, QWidget* parent)
+    : QLineEdit(parent), dataset_(dataset), field_(field) {
+    connect(dataset, &Dataset::reset, this, &DBEdit::showField);
+    connect(dataset, &Dataset::currentChanged, this, &DBEdit::showField);
+    connect(dataset, &Dataset::stateChanged, this, &DBEdit::showField);
+    connect(dataset, &Dataset::rowChanged, this, &DBEdit::showField);
+    connect(dataset, &Dataset::updatingRecord, this, &DBEdit::updateRecord);
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!dataset_ || !dataset_->isActive())
+            return;
+        pending_ = true;
+        if (dataset_->state() == Dataset::State::Browse && dataset_->recordCount() > 0)
+            guarded([this] { dataset_->edit(); });
+    });
+    showField();
+}
+
+void DBEdit::showField() {
+    if (pending_ && dataset_ &&
+        (dataset_->state() == Dataset::State::Edit || dataset_->state() == Dataset::State::Insert))
+        return;
+    pending_ = false;
+    QString text;
+    if (dataset_ && dataset_->isActive() && dataset_->hasField(field_) &&
+        (dataset_->recordCount() > 0 || dataset_->state() == Dataset::State::Insert))
+        text = dataset_->displayText(field_);
+    setText(text);
+}
+
+void DBEdit::updateRecord() {
+    if (!pending_ || !dataset_)
+        return;
+    if (dataset_->state() != Dataset::State::Edit && dataset_->state() != Dataset::State::Insert)
+        return;
+    pending_ = false;
+    dataset_->setValue(field_, text());
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* event) {
+    guarded([this] { updateRecord(); });
+    QLineEdit::focusOutEvent(event);
+}

@@ -1,0 +1,462 @@
+// Program start-up: the settings files a new folder gets, the day counter of the version-file
+// refresh, the splash and the order in which start-up ends when termination is requested.
+#include "tests/support/TestSupport.h"
+
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+#include "platform/VersionInfo.h"
+#include "rendalo/shell/Helpers.h"
+#include "rendalo/shell/Settings.h"
+#include "rendalo/shell/Startup.h"
+#include "rendalo/shell/TF_Iniciar.h"
+#include "rendalo/shell/TF_Splash.h"
+#include "rendalo/update/UpdateHooks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QtTest>
+
+namespace {
+
+// What one start-up left behind, seen from outside.
+struct StartOutcome {
+    int exitCode = -1;
+    bool timedOut = false;
+    bool splashShown = false;
+    bool mainShown = false;
+    int checks = 0;
+    int refreshes = 0;
+    bool refreshOwnedBySplash = true;
+    QString label3;        // the splash's version label while the update check runs
+    QString versao;        // F_Iniciar->Versao while the update check runs
+    QString vizoraAtCheck; // Vizora.ini as the splash found it
+    bool onShownRan = false;
+    QString panel3; // status-bar panel 3 once the main window is shown
+};
+
+// Notes which start-up windows get shown.
+class ShowWatcher : public QObject {
+public:
+    explicit ShowWatcher(StartOutcome& outcome) : outcome_(outcome) {
+        qApp->installEventFilter(this);
+    }
+    ~ShowWatcher() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (qobject_cast<TF_Iniciar*>(watched))
+                outcome_.mainShown = true;
+            if (qobject_cast<TF_Splash*>(watched))
+                outcome_.splashShown = true;
+        }
+        return false;
+    }
+
+private:
+    StartOutcome& outcome_;
+};
+
+// Runs the program's start-up on the given day and ends the message loop as soon as the main
+// window is shown. check, when given, runs as the start-up update check.
+StartOutcome startOn(const QDate& today, const std::function<void()>& check = {}) {
+    StartOutcome outcome;
+    Clock::setFixed(QDateTime(today, QTime(9, 30)));
+    update::setStartupCheck([&] {
+        ++outcome.checks;
+        outcome.label3 = F_Splash ? F_Splash->Label3->text() : QStringLiteral("<sem splash>");
+        outcome.versao = F_Iniciar ? F_Iniciar->Versao : QStringLiteral("<sem F_Iniciar>");
+        outcome.vizoraAtCheck = TestApp::readFile(settings::vizoraPath());
+        if (check)
+            check();
+    });
+    update::setVersionRefresh([&](QWidget* owner) {
+        ++outcome.refreshes;
+        if (!owner || owner != F_Splash)
+            outcome.refreshOwnedBySplash = false;
+    });
+    ShowWatcher watcher(outcome);
+
+    // A start-up that never reaches the main window must not hang the test.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        outcome.timedOut = true;
+        closeLeftoverModals();
+        QCoreApplication::quit();
+    });
+    guard.start(10000);
+
+    outcome.exitCode = runRendalo(*qobject_cast<QApplication*>(qApp), [&](TF_Iniciar* window) {
+        outcome.onShownRan = true;
+        outcome.panel3 = window->STbarra->panelText(3);
+        QCoreApplication::quit();
+    });
+    guard.stop();
+    update::setStartupCheck({});
+    update::setVersionRefresh({});
+    return outcome;
+}
+
+QString vizora(const QString& section) {
+    return settings::readVizora(section);
+}
+
+void writeFile(const QString& path, const QByteArray& contents) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(contents);
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { closeLeftoverModals(); }
+
+    void firstStartCreatesSettingsFiles();
+    void existingSettingsFilesAreKept();
+    void dayCounterStep_data();
+    void dayCounterStep();
+    void fiveStartsOnOneDay();
+    void firstAndSecondDayOfMonth();
+    void versionTextOnSplashAndMainWindow();
+    void terminationDuringStartup_data();
+    void terminationDuringStartup();
+    void logoAtCreation_data();
+    void logoAtCreation();
+};
+
+void TestStartup::firstStartCreatesSettingsFiles() {
+    TestApp t;
+    t.writeBaseServ(QStringLiteral("servidor"));
+    QVERIFY(!QFile::exists(t.path(QStringLiteral("Vizora.ini"))));
+    QVERIFY(!QFile::exists(t.path(QStringLiteral("VersaoFTP.ini"))));
+
+    const StartOutcome s = startOn(QDate(2024, 3, 15));
+
+    QVERIFY(!s.timedOut);
+    QVERIFY(s.mainShown);
+    QCOMPARE(QApplication::applicationName(), QStringLiteral("Orvel"));
+    const QString logo =
+        t.folder() + QStringLiteral("LOGO") + QDir::separator() + QStringLiteral("LogoVion6.jpg");
+    QCOMPARE(s.vizoraAtCheck, QStringLiteral("[LOGO]\nTEXTO=%1\n"
+                                             "[ONLINE]\nTEXTO=0\n"
+                                             "[DT_ONLINE]\nTEXTO=14/03/2024\n"
+                                             "[RENVIO]\nTEXTO=\n")
+                                  .arg(logo));
+    QCOMPARE(TestApp::readFile(t.path(QStringLiteral("VersaoFTP.ini"))),
+             QStringLiteral("[VersaoID]\nNumero=1.0.0.0\n"));
+
+    // The first splash close finds yesterday's day and refreshes with count 0.
+    QCOMPARE(s.refreshes, 1);
+    QVERIFY(s.refreshOwnedBySplash);
+    QCOMPARE(vizora(QStringLiteral("ONLINE")), QStringLiteral("1"));
+    QCOMPARE(vizora(QStringLiteral("DT_ONLINE")), QStringLiteral("14/03/2024"));
+    QCOMPARE(s.panel3, QStringLiteral("14<>15"));
+    // The default logo is not there: the loading error is the only message.
+    QCOMPARE(t.messages().shown.size(), 1);
+    QCOMPARE(t.messages().shown.first().kind, QStringLiteral("error"));
+}
+
+void TestStartup::existingSettingsFilesAreKept() {
+    TestApp t;
+    t.writeBaseServ(QStringLiteral("servidor"));
+    // Written by an older version: no RENVIO, other sections, a comment, CRLF line ends.
+    const QByteArray oldVizora = "; configuracao\r\n"
+                                 "[Outra]\r\nChave=valor\r\n"
+                                 "[LOGO]\r\nTEXTO=/nao/existe/logo.jpg\r\n"
+                                 "[ONLINE]\r\nTEXTO=5\r\n"
+                                 "[DT_ONLINE]\r\nTEXTO=15/03/2024\r\n";
+    writeFile(t.path(QStringLiteral("Vizora.ini")), oldVizora);
+    writeFile(t.path(QStringLiteral("VersaoFTP.ini")), "[VersaoID]\r\nNumero=2.3.0.1\r\n");
+
+    const StartOutcome s = startOn(QDate(2024, 3, 15));
+
+    QVERIFY(s.mainShown);
+    QCOMPARE(s.vizoraAtCheck, QString::fromUtf8(oldVizora));
+    QCOMPARE(TestApp::readFile(t.path(QStringLiteral("VersaoFTP.ini"))),
+             QStringLiteral("[VersaoID]\r\nNumero=2.3.0.1\r\n"));
+    // The splash close touches only the counter.
+    const IniFile ini(t.path(QStringLiteral("Vizora.ini")));
+    QCOMPARE(ini.sections(), (QStringList{QStringLiteral("Outra"), QStringLiteral("LOGO"),
+                                          QStringLiteral("ONLINE"), QStringLiteral("DT_ONLINE")}));
+    QVERIFY(!ini.valueExists(QStringLiteral("RENVIO"), QStringLiteral("TEXTO")));
+    QCOMPARE(ini.readString(QStringLiteral("Outra"), QStringLiteral("Chave")),
+             QStringLiteral("valor"));
+    QCOMPARE(vizora(QStringLiteral("LOGO")), QStringLiteral("/nao/existe/logo.jpg"));
+    QCOMPARE(vizora(QStringLiteral("ONLINE")), QStringLiteral("0"));
+    QCOMPARE(s.panel3, QStringLiteral("15-15"));
+}
+
+void TestStartup::dayCounterStep_data() {
+    QTest::addColumn<QString>("online");
+    QTest::addColumn<QString>("dtOnline");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("newOnline");
+    QTest::addColumn<QString>("newDtOnline"); // null: left as it is
+    QTest::addColumn<QString>("panel");       // null: left as it is
+    QTest::addColumn<bool>("refresh");
+
+    const QString same;
+    QTest::newRow("new month") << "2"
+                               << "28/02/2024" << QDate(2024, 3, 5) << "0"
+                               << "04/03/2024"
+                               << "28<>5" << false;
+    QTest::newRow("later day, count 0")
+        << "0"
+        << "14/03/2024" << QDate(2024, 3, 15) << "1" << same << "14<>15" << true;
+    QTest::newRow("later day, count 1")
+        << "1"
+        << "14/03/2024" << QDate(2024, 3, 15) << "2" << same << "14<>15" << true;
+    QTest::newRow("later day, count 2")
+        << "2"
+        << "14/03/2024" << QDate(2024, 3, 15) << "3" << same << "14<>15" << true;
+    QTest::newRow("later day, count 3 settles the date")
+        << "3"
+        << "14/03/2024" << QDate(2024, 3, 15) << "4"
+        << "15/03/2024" << same << false;
+    QTest::newRow("later day, days apart")
+        << "0"
+        << "02/03/2024" << QDate(2024, 3, 31) << "1" << same << "2<>31" << true;
+    QTest::newRow("same day") << "4"
+                              << "15/03/2024" << QDate(2024, 3, 15) << "0" << same << "15-15"
+                              << false;
+    QTest::newRow("first day of a month") << "0"
+                                          << "29/02/2024" << QDate(2024, 3, 1) << "0"
+                                          << "29/02/2024"
+                                          << "29<>1" << false;
+    QTest::newRow("second day, first start") << "0"
+                                             << "29/02/2024" << QDate(2024, 3, 2) << "0"
+                                             << "01/03/2024"
+                                             << "29<>2" << false;
+    QTest::newRow("second day, second start")
+        << "0"
+        << "01/03/2024" << QDate(2024, 3, 2) << "1" << same << "1<>2" << true;
+    QTest::newRow("not used for exactly one month")
+        << "1"
+        << "15/02/2024" << QDate(2024, 3, 15) << "0" << same << "15-15" << false;
+    QTest::newRow("new year") << "0"
+                              << "31/12/2023" << QDate(2024, 1, 10) << "0"
+                              << "09/01/2024"
+                              << "31<>10" << false;
+    // Damaged values must not stop start-up: a count that is no number counts as 0, a date that
+    // is no date as an earlier day.
+    QTest::newRow("ONLINE not a number")
+        << "dois"
+        << "14/03/2024" << QDate(2024, 3, 15) << "1" << same << "14<>15" << true;
+    QTest::newRow("ONLINE empty") << ""
+                                  << "14/03/2024" << QDate(2024, 3, 15) << "1" << same << "14<>15"
+                                  << true;
+    QTest::newRow("DT_ONLINE not a date")
+        << "1"
+        << "ontem" << QDate(2024, 3, 15) << "2" << same << "0<>15" << true;
+    QTest::newRow("DT_ONLINE not a date, count 3") << "3"
+                                                   << "31/02/2024" << QDate(2024, 3, 15) << "4"
+                                                   << "15/03/2024" << same << false;
+}
+
+void TestStartup::dayCounterStep() {
+    QFETCH(QString, online);
+    QFETCH(QString, dtOnline);
+    QFETCH(QDate, today);
+    QFETCH(QString, newOnline);
+    QFETCH(QString, newDtOnline);
+    QFETCH(QString, panel);
+    QFETCH(bool, refresh);
+
+    const settings::DayCounterStep step = settings::dayCounterStep(online, dtOnline, today);
+
+    QCOMPARE(step.online, newOnline);
+    QCOMPARE(step.dtOnline.has_value(), !newDtOnline.isNull());
+    QCOMPARE(step.dtOnline.value_or(QString()), newDtOnline);
+    QCOMPARE(step.panel.has_value(), !panel.isNull());
+    QCOMPARE(step.panel.value_or(QString()), panel);
+    QCOMPARE(step.refresh, refresh);
+}
+
+void TestStartup::fiveStartsOnOneDay() {
+    TestApp t;
+    t.writeBaseServ(QStringLiteral("servidor"));
+    const QDate today(2024, 3, 15);
+
+    struct Expected {
+        int refreshes;
+        const char* online;
+        const char* dtOnline;
+        const char* panel3;
+    };
+    const Expected expected[] = {
+        {1, "1", "14/03/2024", "14<>15"}, {1, "2", "14/03/2024", "14<>15"},
+        {1, "3", "14/03/2024", "14<>15"}, {0, "4", "15/03/2024", ""},
+        {0, "0", "15/03/2024", "15-15"},
+    };
+    int start = 0;
+    for (const Expected& e : expected) {
+        ++start;
+        const StartOutcome s = startOn(today);
+        const QByteArray where = "start " + QByteArray::number(start);
+        QVERIFY2(!s.timedOut, where);
+        QVERIFY2(s.mainShown, where);
+        QVERIFY2(F_Iniciar == nullptr && F_Splash == nullptr, where);
+        QVERIFY2(s.refreshes == e.refreshes, where);
+        QVERIFY2(vizora(QStringLiteral("ONLINE")) == QLatin1String(e.online), where);
+        QVERIFY2(vizora(QStringLiteral("DT_ONLINE")) == QLatin1String(e.dtOnline), where);
+        QVERIFY2(s.panel3 == QLatin1String(e.panel3), where + " panel3=" + s.panel3.toUtf8());
+    }
+}
+
+void TestStartup::firstAndSecondDayOfMonth() {
+    TestApp t;
+    t.writeBaseServ(QStringLiteral("servidor"));
+
+    // New folder on the first of March: DT_ONLINE is created with the last day of February.
+    StartOutcome s = startOn(QDate(2024, 3, 1));
+    QCOMPARE(s.refreshes, 0);
+    QCOMPARE(s.panel3, QStringLiteral("29<>1"));
+    QCOMPARE(vizora(QStringLiteral("DT_ONLINE")), QStringLiteral("29/02/2024"));
+    QCOMPARE(vizora(QStringLiteral("ONLINE")), QStringLiteral("0"));
+
+    // No refresh at all on the first day.
+    s = startOn(QDate(2024, 3, 1));
+    QCOMPARE(s.refreshes, 0);
+    QCOMPARE(s.panel3, QStringLiteral("29<>1"));
+
+    // The second day: the first start stores the first day, the second one refreshes.
+    s = startOn(QDate(2024, 3, 2));
+    QCOMPARE(s.refreshes, 0);
+    QCOMPARE(s.panel3, QStringLiteral("29<>2"));
+    QCOMPARE(vizora(QStringLiteral("DT_ONLINE")), QStringLiteral("01/03/2024"));
+    QCOMPARE(vizora(QStringLiteral("ONLINE")), QStringLiteral("0"));
+
+    s = startOn(QDate(2024, 3, 2));
+    QCOMPARE(s.refreshes, 1);
+    QCOMPARE(s.panel3, QStringLiteral("1<>2"));
+    QCOMPARE(vizora(QStringLiteral("ONLINE")), QStringLiteral("1"));
+    QCOMPARE(vizora(QStringLiteral("DT_ONLINE")), QStringLiteral("01/03/2024"));
+}
+
+void TestStartup::versionTextOnSplashAndMainWindow() {
+    TestApp t;
+    t.writeBaseServ(QStringLiteral("servidor"));
+
+    const StartOutcome s = startOn(QDate(2024, 3, 15));
+
+    // The version the build embedded in this very executable.
+    const QString expected = buildInfoText(builtVersion());
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(s.checks, 1);
+    QCOMPARE(s.label3, expected);
+    QCOMPARE(s.versao, expected);
+}
+
+void TestStartup::terminationDuringStartup_data() {
+    QTest::addColumn<bool>("withDatabase");
+    QTest::addColumn<bool>("checkTerminates");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("database missing")
+        << false << false << QStringLiteral("Houve Problemas ao conectar a base de dados!");
+    QTest::newRow("update check ends the program") << true << true << QString();
+}
+
+void TestStartup::terminationDuringStartup() {
+    QFETCH(bool, withDatabase);
+    QFETCH(bool, checkTerminates);
+    QFETCH(QString, message);
+
+    TestApp t(withDatabase);
+    t.writeBaseServ(QStringLiteral("servidor"));
+    const auto check = [checkTerminates] {
+        if (checkTerminates)
+            app::terminate();
+    };
+
+    const StartOutcome s = startOn(QDate(2024, 3, 15), check);
+
+    QVERIFY(!s.timedOut);
+    QCOMPARE(s.exitCode, 0);
+    QVERIFY(!s.mainShown);
+    QVERIFY(!s.onShownRan);
+    // The splash is shown and activated, then ends without its close handler.
+    QVERIFY(s.splashShown);
+    QCOMPARE(s.checks, 1);
+    QCOMPARE(s.refreshes, 0);
+    QCOMPARE(vizora(QStringLiteral("ONLINE")), QStringLiteral("0"));
+    QCOMPARE(vizora(QStringLiteral("DT_ONLINE")), QStringLiteral("14/03/2024"));
+    QVERIFY(F_Iniciar == nullptr && F_Splash == nullptr);
+    if (!message.isEmpty()) {
+        QVERIFY2(t.messages().texts().contains(message),
+                 qPrintable(t.messages().texts().join('|')));
+    }
+
+    // Nothing of the ended start-up lingers: the next one in this process runs in full.
+    app::resetTermination();
+    if (!withDatabase)
+        createDatabase(t.databasePath());
+    const StartOutcome next = startOn(QDate(2024, 3, 15));
+    QVERIFY(!next.timedOut);
+    QVERIFY(next.mainShown);
+    QVERIFY(next.onShownRan);
+    QCOMPARE(next.panel3, QStringLiteral("14<>15"));
+    QCOMPARE(next.refreshes, 1);
+}
+
+void TestStartup::logoAtCreation_data() {
+    QTest::addColumn<QString>("logoValue");     // "<default>": empty value, default picture present
+    QTest::addColumn<QByteArray>("fileFormat"); // empty: garbage bytes; "-": no file
+    QTest::addColumn<bool>("loads");
+
+    QTest::newRow("picture") << QStringLiteral("empresa/logo.png") << QByteArray("PNG") << true;
+    QTest::newRow("JPEG under the default name")
+        << QStringLiteral("<default>") << QByteArray("JPG") << true;
+    QTest::newRow("not a picture") << QStringLiteral("empresa/logo.jpg") << QByteArray() << false;
+    QTest::newRow("missing file") << QStringLiteral("empresa/sumiu.jpg") << QByteArray("-")
+                                  << false;
+}
+
+void TestStartup::logoAtCreation() {
+    QFETCH(QString, logoValue);
+    QFETCH(QByteArray, fileFormat);
+    QFETCH(bool, loads);
+
+    TestApp t;
+    const bool useDefault = logoValue == QLatin1String("<default>");
+    const QString file = useDefault ? settings::defaultLogoPath() : t.path(logoValue);
+    settings::writeVizora(QStringLiteral("LOGO"), useDefault ? QString() : file);
+    if (fileFormat.isEmpty()) {
+        writeFile(file, "isto nao e uma imagem");
+    } else if (fileFormat != "-") {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(file, fileFormat.constData()));
+    }
+
+    TF_Iniciar window;
+
+    QCOMPARE(vizora(QStringLiteral("LOGO")), file);
+    if (loads) {
+        QVERIFY2(t.messages().shown.isEmpty(), qPrintable(t.messages().texts().join('|')));
+        QVERIFY(!window.IMGlogo->pixmap().isNull());
+        QCOMPARE(window.IMGlogo->pixmap().size(), QSize(40, 30));
+        QCOMPARE(window.STbarra->panelText(1), QStringLiteral("N"));
+        QCOMPARE(window.STbarra->panelText(2), QStringLiteral("tipo"));
+    } else {
+        QCOMPARE(t.messages().shown.size(), 1);
+        QCOMPARE(t.messages().shown.first().kind, QStringLiteral("error"));
+        QVERIFY2(t.messages().shown.first().text.contains(file),
+                 qPrintable(t.messages().shown.first().text));
+        QVERIFY(window.IMGlogo->pixmap().isNull());
+        QCOMPARE(window.STbarra->panelText(1), QString());
+        QCOMPARE(window.STbarra->panelText(2), QString());
+    }
+    QCOMPARE(window.STbarra->panelText(0), QStringLiteral("Login :"));
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
