@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <optional>
 
@@ -71,7 +72,12 @@ QStringList IniFile::readLines(bool* crlf) const {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QString text = QString::fromUtf8(file.readAll());
+    // UTF-8; a file written in the Windows code page by an older installation reads as Latin-1.
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
     if (crlf)
         *crlf = text.contains(QLatin1String("\r\n"));
     if (text.startsWith(QChar(0xFEFF)))

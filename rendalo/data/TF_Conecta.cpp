@@ -1,11 +1,11 @@
 #include "rendalo/data/TF_Conecta.h"
 
-#include "rendalo/data/DataModule.h"
-#include "rendalo/data/TF_Diretorio.h"
-#include "rendalo/shell/TF_Iniciar.h"
 #include "platform/Application.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
+#include "rendalo/data/DataModule.h"
+#include "rendalo/data/TF_Diretorio.h"
+#include "rendalo/shell/TF_Iniciar.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -35,6 +35,13 @@ TF_Conecta::TF_Conecta(QWidget* parent) : QDialog(parent) {
     Combotipo = new QComboBox(this);
     Combotipo->setObjectName(QStringLiteral("Combotipo"));
     Combotipo->setEditable(true);
+    // The typed text stays as typed: it never becomes an item, is not completed, and does not
+    // count as choosing from the list.
+    Combotipo->setInsertPolicy(QComboBox::NoInsert);
+    Combotipo->setCompleter(nullptr);
+    // An editable combo also selects the item matching the text when editing finishes (Enter,
+    // leaving the field) and reports it as activated; here only the list chooses.
+    disconnect(Combotipo->lineEdit(), &QLineEdit::editingFinished, Combotipo, nullptr);
     Combotipo->addItems({QStringLiteral("SERVIDOR"), QStringLiteral("ESTAÇÃO")});
     Combotipo->setCurrentIndex(0);
     Label1->setBuddy(Combotipo);
@@ -109,7 +116,9 @@ void TF_Conecta::FormCreate() {
         F_Iniciar->OrigemDesti = 1;
 }
 
-void TF_Conecta::FormActivate() { pnLocal->hide(); }
+void TF_Conecta::FormActivate() {
+    pnLocal->hide();
+}
 
 void TF_Conecta::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -144,7 +153,9 @@ bool TF_Conecta::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TF_Conecta::CombotipoClick() { pnLocal->setVisible(Combotipo->currentIndex() == 1); }
+void TF_Conecta::CombotipoClick() {
+    pnLocal->setVisible(Combotipo->currentIndex() == 1);
+}
 
 void TF_Conecta::BTseldirClick() {
     if (!F_Diretorio)
@@ -182,7 +193,8 @@ void TF_Conecta::connectServer() {
 
 void TF_Conecta::connectStation() {
     if (!pnLocal->isHidden() && edtLocal->text().isEmpty()) {
-        Messages::instance().information(QStringLiteral("Caminho inválido ! insira o local do Banco"));
+        Messages::instance().information(
+            QStringLiteral("Caminho inválido ! insira o local do Banco"));
         edtLocal->setFocus();
         return;
     }

@@ -21,6 +21,7 @@ private slots:
     void iniWritesReachTheFileAtOnce();
     void iniKeepsTheFilesLineEnds();
     void iniKeepsNonLatinText();
+    void iniReadsAWindowsCodePageFile();
     void iniWriteFailureIsAnError();
     void brazilianFormatsWhateverTheLocale();
     void focusHighlightPaintsAndRestores();
@@ -92,6 +93,16 @@ void TestPlatform::iniKeepsNonLatinText() {
     IniFile ini(dir.filePath("x.ini"));
     ini.writeString("Seção", "Chave", "São Paulo – 東京 – 😀");
     QCOMPARE(ini.readString("SEÇÃO", "chave"), QString("São Paulo – 東京 – 😀"));
+}
+
+void TestPlatform::iniReadsAWindowsCodePageFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("BaseServ.ini");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Conexao]\r\nModo=esta\xE7\xE3o\r\n");
+    file.close();
+    QCOMPARE(IniFile(path).readString("Conexao", "Modo"), QString("estação"));
 }
 
 void TestPlatform::iniWriteFailureIsAnError() {

@@ -1,0 +1,690 @@
+// The first-start connection setup and the connection the data module makes at every start,
+// driven through the real windows on real database files.
+
+#include "platform/Application.h"
+#include "platform/IniFile.h"
+#include "rendalo/data/DataModule.h"
+#include "rendalo/data/Database.h"
+#include "rendalo/data/TF_Conecta.h"
+#include "rendalo/data/TF_Diretorio.h"
+#include "rendalo/shell/TF_Iniciar.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kConnectionFailed = QStringLiteral("Houve Problemas ao conectar a base de dados!");
+const QString kConnectionFailedCaption = QStringLiteral("CONEXÃO FALHOU");
+const QString kInvalidPath = QStringLiteral("Caminho inválido ! insira o local do Banco");
+const QString kEnding = QStringLiteral("A aplicação sera Finalizada");
+
+QString iniValue(const QString& section, const QString& key) {
+    return IniFile(TDM::baseServPath()).readString(section, key);
+}
+
+// Types the text key by key; letters outside ASCII arrive as key events that carry only text,
+// as from a keyboard layout that has them.
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Picks an item from the combo's list as a person does: open the list, click the item.
+void choose(QComboBox* combo, const QString& text) {
+    const int row = combo->findText(text);
+    QVERIFY2(row >= 0, qPrintable(text));
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    const QModelIndex item = list->model()->index(row, combo->modelColumn(), list->rootIndex());
+    QTest::mouseMove(list->viewport(), list->visualRect(item).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(combo->currentText(), text);
+}
+
+// Replaces the combo's text by typing, without choosing from the list.
+void typeIntoCombo(QComboBox* combo, const QString& text) {
+    QLineEdit* edit = combo->lineEdit();
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    typeText(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+} // namespace
+
+class TestConnection : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstStartAsServer();
+    void serverWithoutDatabaseLetsUserChooseAgain();
+    void stationLocation();
+    void typingIntoComboDoesNotChangePanel();
+    void chooseWithKeyboard();
+    void otherComboTextDoesNothing_data();
+    void otherComboTextDoesNothing();
+    void closeButtonEndsProgram_data();
+    void closeButtonEndsProgram();
+    void escapeAndCloseRequestKeepWindow();
+    void stationLocationThatDoesNotOpen_data();
+    void stationLocationThatDoesNotOpen();
+    void stationDatabaseLackingTable();
+    void folderPicker_data();
+    void folderPicker();
+
+    void savedMode_data();
+    void savedMode();
+    void savedNamesInOtherCase();
+    void brokenDatabase_data();
+    void brokenDatabase();
+
+    void programsShareOneFile();
+
+private:
+    // Creates the data module. When it shows the setup window, `steps` act on it (or, without
+    // steps, it is just recorded); a window still open afterwards is closed so that creation
+    // returns even when a check failed.
+    void createDataModule(const std::function<void(TF_Conecta*)>& steps = {});
+
+    std::unique_ptr<TestApp> app_;
+    std::unique_ptr<TF_Iniciar> main_;
+    std::unique_ptr<TDM> dm_;
+    QPointer<QTimer> watcher_;
+    bool setupShown_ = false;
+};
+
+void TestConnection::init() {
+    app_ = std::make_unique<TestApp>();
+    main_ = std::make_unique<TF_Iniciar>();
+    app_->messages().shown.clear();
+    setupShown_ = false;
+}
+
+void TestConnection::cleanup() {
+    delete watcher_;
+    closeLeftoverModals();
+    delete F_Diretorio;
+    dm_.reset();
+    main_.reset();
+    app_.reset();
+}
+
+void TestConnection::createDataModule(const std::function<void(TF_Conecta*)>& steps) {
+    delete watcher_;
+    setupShown_ = false;
+    watcher_ = new QTimer(this);
+    watcher_->setInterval(5);
+    connect(watcher_, &QTimer::timeout, this, [this, steps] {
+        auto* setup = qobject_cast<TF_Conecta*>(QApplication::activeModalWidget());
+        if (!setup || !setup->isVisible())
+            return;
+        watcher_->stop();
+        setupShown_ = true;
+        if (steps)
+            steps(setup);
+        if (setup->isVisible())
+            setup->done(QDialog::Rejected);
+    });
+    watcher_->start();
+    dm_ = std::make_unique<TDM>();
+    delete watcher_;
+}
+
+void TestConnection::firstStartAsServer() {
+    QVERIFY(!QFile::exists(TDM::baseServPath()));
+    createDataModule([](TF_Conecta* w) {
+        QCOMPARE(w->windowTitle(), QStringLiteral("conexão"));
+        QCOMPARE(F_Iniciar->OrigemDesti, 1);
+        auto* combo = child<QComboBox>(w, QStringLiteral("Combotipo"));
+        QVERIFY(combo && combo->isEditable());
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->itemText(0), QStringLiteral("SERVIDOR"));
+        QCOMPARE(combo->itemText(1), QStringLiteral("ESTAÇÃO"));
+        QCOMPARE(combo->currentText(), QStringLiteral("SERVIDOR"));
+        QVERIFY(child<QWidget>(w, QStringLiteral("pnLocal"))->isHidden());
+        QCOMPARE(child<QLabel>(w, QStringLiteral("lbcaminho"))->text(),
+                 QStringLiteral("Ex: \\\\servidor\\c\\base.mdb"));
+        // Nothing is connected or written before the user confirms.
+        QVERIFY(!DM->Con.isOpen());
+        QVERIFY(!QFile::exists(TDM::baseServPath()));
+
+        QTest::mouseClick(child<QPushButton>(w, QStringLiteral("btconfirma")), Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+    });
+    QVERIFY(setupShown_);
+    QVERIFY2(app_->messages().shown.isEmpty(), qPrintable(app_->messages().texts().join('\n')));
+    QVERIFY(!app::terminated());
+    QVERIFY(DM->Con.isOpen());
+    QCOMPARE(DM->Con.file(), app_->databasePath());
+    QCOMPARE(DM->pConexao, QStringLiteral("servidor"));
+    QCOMPARE(DM->vSource, app_->folder());
+    QVERIFY(app_->folder().endsWith(QDir::separator()));
+    QCOMPARE(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")), app_->folder());
+    QCOMPARE(iniValue(QStringLiteral("Conexao"), QStringLiteral("Modo")),
+             QStringLiteral("servidor"));
+    for (Dataset* table : DM->tables())
+        QVERIFY2(table->isActive(), qPrintable(table->objectName()));
+    // Each window opens the queries it uses.
+    QVERIFY(!DM->QRusuario->isActive());
+    QVERIFY(!DM->QRcompras->isActive());
+    // The setup window is gone once the data module is created.
+    QVERIFY(!F_Conecta);
+}
+
+void TestConnection::serverWithoutDatabaseLetsUserChooseAgain() {
+    QVERIFY(QFile::remove(app_->databasePath()));
+    QTemporaryDir elsewhere;
+    const QString station = elsewhere.filePath(QStringLiteral("dados/BD.mdb"));
+    createDatabase(station);
+
+    createDataModule([&](TF_Conecta* w) {
+        QTest::mouseClick(w->btconfirma, Qt::LeftButton);
+        QCOMPARE(app_->messages().shown.size(), 1);
+        const ShownMessage shown = app_->messages().shown.first();
+        QCOMPARE(shown.kind, QStringLiteral("error"));
+        QVERIFY2(shown.text.contains(app_->databasePath()), qPrintable(shown.text));
+        QVERIFY(shown.caption.isNull());
+        QVERIFY(w->isVisible());
+        QVERIFY(!QFile::exists(TDM::baseServPath()));
+        QVERIFY(!QFile::exists(app_->databasePath()));
+        QVERIFY(!DM->Con.isOpen());
+        QVERIFY(!app::terminated());
+
+        choose(w->Combotipo, QStringLiteral("ESTAÇÃO"));
+        QVERIFY(w->pnLocal->isVisible());
+        typeText(w->edtLocal, QDir::toNativeSeparators(station));
+        QTest::mouseClick(w->btconfirma, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+    });
+    QVERIFY(setupShown_);
+    QCOMPARE(app_->messages().shown.size(), 1);
+    QVERIFY(DM->Con.isOpen());
+    QCOMPARE(DM->Con.file(), QDir::toNativeSeparators(station));
+    QCOMPARE(DM->pConexao, QStringLiteral("estação"));
+    QCOMPARE(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")),
+             QDir::toNativeSeparators(station));
+    for (Dataset* table : DM->tables())
+        QVERIFY2(table->isActive(), qPrintable(table->objectName()));
+}
+
+void TestConnection::stationLocation() {
+    // A folder name with accents, so that the location goes through the file's encoding too.
+    QTemporaryDir elsewhere;
+    const QString station =
+        QDir::toNativeSeparators(elsewhere.filePath(QStringLiteral("Escritório/BD.mdb")));
+    createDatabase(station);
+
+    createDataModule([&](TF_Conecta* w) {
+        choose(w->Combotipo, QStringLiteral("ESTAÇÃO"));
+        QVERIFY(w->pnLocal->isVisible());
+
+        QTest::mouseClick(w->btconfirma, Qt::LeftButton);
+        QCOMPARE(app_->messages().texts(), QStringList{kInvalidPath});
+        QVERIFY(w->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), w->edtLocal);
+        QVERIFY(!QFile::exists(TDM::baseServPath()));
+
+        // Enter in the location does what the button does.
+        w->Combotipo->setFocus();
+        QTest::keyClick(w->edtLocal, Qt::Key_Return);
+        QCOMPARE(app_->messages().texts(), (QStringList{kInvalidPath, kInvalidPath}));
+        QVERIFY(w->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), w->edtLocal);
+
+        typeText(w->edtLocal, station);
+        QTest::keyClick(w->edtLocal, Qt::Key_Return);
+        QVERIFY(!w->isVisible());
+    });
+    QVERIFY(setupShown_);
+    QCOMPARE(app_->messages().shown.size(), 2);
+    QVERIFY(!app::terminated());
+    QVERIFY(DM->Con.isOpen());
+    QCOMPARE(DM->Con.file(), station);
+    QCOMPARE(DM->vSource, station);
+    QCOMPARE(DM->pConexao, QStringLiteral("estação"));
+    for (Dataset* table : DM->tables())
+        QVERIFY2(table->isActive(), qPrintable(table->objectName()));
+
+    // The file holds the mode and the location in UTF-8 and reads them back unchanged.
+    const QString text = TestApp::readFile(TDM::baseServPath());
+    QVERIFY2(text.contains(QStringLiteral("Modo=estação")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("banco=") + station), qPrintable(text));
+    QCOMPARE(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")), station);
+    QCOMPARE(iniValue(QStringLiteral("Conexao"), QStringLiteral("Modo")),
+             QStringLiteral("estação"));
+
+    // The next start connects without the window, to the database under the program folder.
+    dm_.reset();
+    app_->messages().shown.clear();
+    createDataModule();
+    QVERIFY(!setupShown_);
+    QVERIFY(app_->messages().shown.isEmpty());
+    QVERIFY(DM->Con.isOpen());
+    QCOMPARE(DM->Con.file(), app_->databasePath());
+    QCOMPARE(DM->pConexao, QStringLiteral("estação"));
+    QCOMPARE(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")), app_->folder());
+}
+
+void TestConnection::typingIntoComboDoesNotChangePanel() {
+    createDataModule([&](TF_Conecta* w) {
+        typeIntoCombo(w->Combotipo, QStringLiteral("ESTAÇÃO"));
+        QCOMPARE(w->Combotipo->currentText(), QStringLiteral("ESTAÇÃO"));
+        QVERIFY(w->pnLocal->isHidden());
+        QCOMPARE(w->Combotipo->count(), 2);
+
+        // A station without the location controls tries the empty location and reports the
+        // engine's error; nothing is written.
+        QTest::mouseClick(w->btconfirma, Qt::LeftButton);
+        QCOMPARE(app_->messages().shown.size(), 1);
+        QCOMPARE(app_->messages().shown.first().kind, QStringLiteral("error"));
+        QVERIFY(!app_->messages().texts().contains(kInvalidPath));
+        QVERIFY(w->isVisible());
+        QVERIFY(!QFile::exists(TDM::baseServPath()));
+        QVERIFY(!DM->Con.isOpen());
+
+        // Chosen from the list the panel shows; typing the other mode leaves it shown.
+        choose(w->Combotipo, QStringLiteral("ESTAÇÃO"));
+        QVERIFY(w->pnLocal->isVisible());
+        typeIntoCombo(w->Combotipo, QStringLiteral("SERVIDOR"));
+        QVERIFY(w->pnLocal->isVisible());
+        QCOMPARE(w->Combotipo->count(), 2);
+
+        // The text decides the mode: the server database connects.
+        QTest::mouseClick(w->btconfirma, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+    });
+    QVERIFY(setupShown_);
+    QVERIFY(DM->Con.isOpen());
+    QCOMPARE(DM->pConexao, QStringLiteral("servidor"));
+    QCOMPARE(DM->Con.file(), app_->databasePath());
+    // The failed station attempt left nothing behind.
+    QCOMPARE(DM->vSource, app_->folder());
+    QCOMPARE(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")), app_->folder());
+}
+
+void TestConnection::chooseWithKeyboard() {
+    createDataModule([&](TF_Conecta* w) {
+        QLineEdit* text = w->Combotipo->lineEdit();
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_Down);
+        QCOMPARE(w->Combotipo->currentText(), QStringLiteral("ESTAÇÃO"));
+        QVERIFY(w->pnLocal->isVisible());
+        QTest::keyClick(text, Qt::Key_Up);
+        QCOMPARE(w->Combotipo->currentText(), QStringLiteral("SERVIDOR"));
+        QVERIFY(w->pnLocal->isHidden());
+        // The list opened from the keyboard.
+        QTest::keyClick(text, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(w->Combotipo->view()->isVisible());
+        QTest::keyClick(w->Combotipo->view(), Qt::Key_Down);
+        QTest::keyClick(w->Combotipo->view(), Qt::Key_Return);
+        QTRY_VERIFY(!w->Combotipo->view()->isVisible());
+        QCOMPARE(w->Combotipo->currentText(), QStringLiteral("ESTAÇÃO"));
+        QVERIFY(w->pnLocal->isVisible());
+    });
+    QVERIFY(setupShown_);
+}
+
+void TestConnection::otherComboTextDoesNothing_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("lower case") << QStringLiteral("servidor");
+    QTest::newRow("without accents") << QStringLiteral("ESTACAO");
+    QTest::newRow("other word") << QStringLiteral("NUVEM");
+}
+
+void TestConnection::otherComboTextDoesNothing() {
+    QFETCH(QString, text);
+    bool stayedOpen = false;
+    createDataModule([&](TF_Conecta* w) {
+        typeIntoCombo(w->Combotipo, text);
+        QCOMPARE(w->Combotipo->currentText(), text);
+        QTest::mouseClick(w->btconfirma, Qt::LeftButton);
+        stayedOpen = w->isVisible();
+    });
+    QVERIFY(setupShown_);
+    QVERIFY(stayedOpen);
+    QVERIFY2(app_->messages().shown.isEmpty(), qPrintable(app_->messages().texts().join('\n')));
+    QVERIFY(!QFile::exists(TDM::baseServPath()));
+    QVERIFY(!DM->Con.isOpen());
+    QVERIFY(DM->pConexao.isEmpty());
+}
+
+void TestConnection::closeButtonEndsProgram_data() {
+    QTest::addColumn<bool>("mnemonic");
+    QTest::newRow("mouse") << false;
+    QTest::newRow("Alt+F") << true;
+}
+
+void TestConnection::closeButtonEndsProgram() {
+    QFETCH(bool, mnemonic);
+    createDataModule([&](TF_Conecta* w) {
+        auto* close = child<QPushButton>(w, QStringLiteral("SpeedButton1"));
+        QCOMPARE(close->text(), QStringLiteral("&Fechar"));
+        if (mnemonic)
+            QTest::keyClick(w, Qt::Key_F, Qt::AltModifier);
+        else
+            QTest::mouseClick(close, Qt::LeftButton);
+        // A mnemonic presses the button visibly first.
+        QTRY_VERIFY(!w->isVisible());
+    });
+    QVERIFY(setupShown_);
+    QCOMPARE(app_->messages().texts(), QStringList{kEnding});
+    QVERIFY(app::terminated());
+    QVERIFY(!DM->Con.isOpen());
+    QVERIFY(!QFile::exists(TDM::baseServPath()));
+}
+
+void TestConnection::escapeAndCloseRequestKeepWindow() {
+    createDataModule([&](TF_Conecta* w) {
+        QVERIFY(!(w->windowFlags() & Qt::WindowCloseButtonHint));
+        choose(w->Combotipo, QStringLiteral("ESTAÇÃO"));
+        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        w->edtLocal->setFocus();
+        QTest::keyClick(w->edtLocal, Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(w->isVisible());
+        QVERIFY(app_->messages().shown.isEmpty());
+
+        QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+    });
+    QVERIFY(setupShown_);
+    QCOMPARE(app_->messages().texts(), QStringList{kEnding});
+}
+
+void TestConnection::stationLocationThatDoesNotOpen_data() {
+    // Locations relative to the program folder, except the share, which is used as typed.
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("folder") << QStringLiteral("Base") << QByteArray();
+    QTest::newRow("missing file") << QStringLiteral("Base/Outro.mdb") << QByteArray();
+    QTest::newRow("not a database")
+        << QStringLiteral("Base/notas.txt") << QByteArray("Lista de compras\n").repeated(100);
+    QTest::newRow("network share")
+        << QStringLiteral("\\\\servidor\\c\\Base\\BD.mdb") << QByteArray();
+}
+
+void TestConnection::stationLocationThatDoesNotOpen() {
+    QFETCH(QString, location);
+    QFETCH(QByteArray, content);
+    if (!location.startsWith(QLatin1Char('\\')))
+        location = QDir::toNativeSeparators(app_->path(location));
+    if (!content.isEmpty()) {
+        QFile file(location);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    createDataModule([&](TF_Conecta* w) {
+        choose(w->Combotipo, QStringLiteral("ESTAÇÃO"));
+        typeText(w->edtLocal, location);
+        QTest::mouseClick(w->btconfirma, Qt::LeftButton);
+        QCOMPARE(app_->messages().shown.size(), 1);
+        const ShownMessage shown = app_->messages().shown.first();
+        QCOMPARE(shown.kind, QStringLiteral("error"));
+        QVERIFY(shown.caption.isNull());
+        QVERIFY2(shown.text.contains(location), qPrintable(shown.text));
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->edtLocal->text(), location);
+        QVERIFY(!QFile::exists(TDM::baseServPath()));
+        QVERIFY(!DM->Con.isOpen());
+        QVERIFY(!app::terminated());
+    });
+    QVERIFY(setupShown_);
+    // Nothing was made or changed at the location.
+    if (content.isEmpty())
+        QVERIFY(!QFileInfo(location).isFile());
+    else
+        QCOMPARE(TestApp::readFile(location).toUtf8(), content);
+}
+
+void TestConnection::stationDatabaseLackingTable() {
+    QTemporaryDir elsewhere;
+    const QString station = QDir::toNativeSeparators(elsewhere.filePath(QStringLiteral("BD.mdb")));
+    createDatabase(station);
+    {
+        Database db;
+        db.open(station);
+        db.exec(QStringLiteral("DROP TABLE TB_MEI_RELATORIO"));
+    }
+    createDataModule([&](TF_Conecta* w) {
+        choose(w->Combotipo, QStringLiteral("ESTAÇÃO"));
+        typeText(w->edtLocal, station);
+        QTest::mouseClick(w->btconfirma, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+    });
+    QVERIFY(setupShown_);
+    QCOMPARE(app_->messages().shown.size(), 1);
+    QCOMPARE(app_->messages().shown.first().text, kConnectionFailed);
+    QCOMPARE(app_->messages().shown.first().caption, kConnectionFailedCaption);
+    QVERIFY(app::terminated());
+    // The settings were written before the tables were tried.
+    QCOMPARE(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")), station);
+    QCOMPARE(iniValue(QStringLiteral("Conexao"), QStringLiteral("Modo")),
+             QStringLiteral("estação"));
+}
+
+void TestConnection::folderPicker_data() {
+    // The folder is under the program folder, or the root when empty.
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("confirm") << QStringLiteral("Base") << true;
+    QTest::newRow("confirm root") << QString() << true;
+    QTest::newRow("cancel") << QStringLiteral("Base") << false;
+}
+
+void TestConnection::folderPicker() {
+    QFETCH(QString, folder);
+    QFETCH(bool, confirm);
+    folder = folder.isEmpty() ? QDir::rootPath() : QDir(app_->folder()).filePath(folder);
+    const QString native = QDir::toNativeSeparators(folder);
+    // A root folder already ends with its separator and gets a second one.
+    const QString location = !confirm ? QStringLiteral("typed before")
+                                      : native + QDir::separator() + QStringLiteral("BD.mdb");
+    QPointer<TF_Diretorio> picker;
+    bool pickerShown = false;
+    createDataModule([&](TF_Conecta* w) {
+        choose(w->Combotipo, QStringLiteral("ESTAÇÃO"));
+        QTest::keyClicks(w->edtLocal, QStringLiteral("typed before"));
+        whenModal<TF_Diretorio>([&](TF_Diretorio* d) {
+            pickerShown = true;
+            picker = d;
+            QCOMPARE(d->windowTitle(), QStringLiteral("Diretorio"));
+            QCOMPARE(F_Diretorio, d);
+            auto* list = child<QTreeView>(d, QStringLiteral("DirectoryListBox1"));
+            auto* model = qobject_cast<QFileSystemModel*>(list->model());
+            QVERIFY(model);
+            const QModelIndex index = model->index(folder);
+            QVERIFY(index.isValid());
+            list->scrollTo(index);
+            list->setCurrentIndex(index);
+            QCOMPARE(child<QLabel>(d, QStringLiteral("LBdir"))->text(),
+                     QDir::toNativeSeparators(folder));
+            QTest::mouseClick(child<QPushButton>(d, confirm ? QStringLiteral("BitBtn1")
+                                                            : QStringLiteral("BitBtn2")),
+                              Qt::LeftButton);
+        });
+        QTest::mouseClick(w->BTseldir, Qt::LeftButton);
+        QVERIFY(pickerShown);
+        // Closing the picker frees it.
+        QTRY_VERIFY(!picker);
+        QVERIFY(!F_Diretorio);
+        QCOMPARE(w->edtLocal->text(), location);
+        QVERIFY(w->isVisible());
+        QVERIFY(w->pnLocal->isVisible());
+        QVERIFY(app_->messages().shown.isEmpty());
+    });
+    QVERIFY(setupShown_);
+}
+
+void TestConnection::savedMode_data() {
+    QTest::addColumn<QString>("modo");
+    QTest::addColumn<bool>("connects");
+    QTest::addColumn<bool>("setupShown");
+    QTest::newRow("servidor") << QStringLiteral("servidor") << true << false;
+    QTest::newRow("estação") << QStringLiteral("estação") << true << false;
+    QTest::newRow("Servidor") << QStringLiteral("Servidor") << false << false;
+    QTest::newRow("estacao") << QStringLiteral("estacao") << false << false;
+    QTest::newRow("ESTAÇÃO") << QStringLiteral("ESTAÇÃO") << false << false;
+    QTest::newRow("no mode") << QString() << false << true;
+}
+
+void TestConnection::savedMode() {
+    QFETCH(QString, modo);
+    QFETCH(bool, connects);
+    QFETCH(bool, setupShown);
+    // A location the start-up does not use: it always opens the program's own database.
+    const QString server = QDir::toNativeSeparators(QStringLiteral("//servidor/c/Base/BD.mdb"));
+    {
+        IniFile ini(TDM::baseServPath());
+        ini.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), server);
+        if (!modo.isNull())
+            ini.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"), modo);
+    }
+    createDataModule();
+    QCOMPARE(setupShown_, setupShown);
+    QVERIFY2(app_->messages().shown.isEmpty(), qPrintable(app_->messages().texts().join('\n')));
+    QVERIFY(!app::terminated());
+    QCOMPARE(DM->Con.isOpen(), connects);
+    QCOMPARE(DM->pConexao, modo);
+    if (connects) {
+        QCOMPARE(DM->Con.file(), app_->databasePath());
+        QCOMPARE(DM->vSource, app_->folder());
+        QCOMPARE(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")), app_->folder());
+        for (Dataset* table : DM->tables())
+            QVERIFY2(table->isActive(), qPrintable(table->objectName()));
+    } else {
+        QCOMPARE(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")), server);
+        // The first use of a table reports the engine's error.
+        QVERIFY_THROWS_EXCEPTION(DbError, DM->TB_Instituicao->open());
+    }
+    QCOMPARE(iniValue(QStringLiteral("Conexao"), QStringLiteral("Modo")), modo);
+}
+
+void TestConnection::savedNamesInOtherCase() {
+    {
+        QFile file(TDM::baseServPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[ACESSO]\nBANCO=/outro/lugar/\n[CONEXAO]\nmodo=servidor\n");
+    }
+    createDataModule();
+    QVERIFY(!setupShown_);
+    QVERIFY(app_->messages().shown.isEmpty());
+    QVERIFY(DM->Con.isOpen());
+    QCOMPARE(DM->pConexao, QStringLiteral("servidor"));
+    // The existing entries are rewritten, not repeated under another spelling.
+    const IniFile ini(TDM::baseServPath());
+    QCOMPARE(ini.sections().size(), 2);
+    QCOMPARE(ini.keys(QStringLiteral("acesso")).size(), 1);
+    QCOMPARE(ini.keys(QStringLiteral("conexao")).size(), 1);
+    QCOMPARE(ini.readString(QStringLiteral("acesso"), QStringLiteral("banco")), app_->folder());
+    QCOMPARE(ini.readString(QStringLiteral("Conexao"), QStringLiteral("Modo")),
+             QStringLiteral("servidor"));
+}
+
+void TestConnection::brokenDatabase_data() {
+    QTest::addColumn<QString>("breakage");
+    QTest::newRow("missing file") << QStringLiteral("missing");
+    QTest::newRow("table missing") << QStringLiteral("DROP TABLE TB_MEI_RELATORIO");
+    QTest::newRow("column missing") << QStringLiteral(
+        "DROP TABLE TB_MEI_NFS; CREATE TABLE TB_MEI_NFS (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+        "NUMERO_NF VARCHAR(40), FORNECEDOR VARCHAR(150), VALOR MONEY, DATA DATETIME, "
+        "ANO INTEGER, NOME_ARQ VARCHAR(150), OBS VARCHAR(255), TIPO VARCHAR(10), "
+        "VENDA_SERV VARCHAR(15))");
+    QTest::newRow("not a database") << QStringLiteral("text");
+    QTest::newRow("empty file") << QStringLiteral("empty");
+}
+
+void TestConnection::brokenDatabase() {
+    QFETCH(QString, breakage);
+    const QString file = app_->databasePath();
+    if (breakage == QLatin1String("missing")) {
+        QVERIFY(QFile::remove(file));
+    } else if (breakage == QLatin1String("text") || breakage == QLatin1String("empty")) {
+        QVERIFY(QFile::remove(file));
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        if (breakage == QLatin1String("text"))
+            text.write(QByteArray("Este arquivo não é um banco de dados.\n").repeated(200));
+    } else {
+        for (const QString& statement : breakage.split(QLatin1Char(';')))
+            app_->sql(statement);
+    }
+    {
+        IniFile ini(TDM::baseServPath());
+        ini.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), QStringLiteral("x"));
+        ini.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"),
+                        QStringLiteral("servidor"));
+    }
+    createDataModule();
+    QVERIFY(!setupShown_);
+    QCOMPARE(app_->messages().shown.size(), 1);
+    QCOMPARE(app_->messages().shown.first().text, kConnectionFailed);
+    QCOMPARE(app_->messages().shown.first().caption, kConnectionFailedCaption);
+    QVERIFY(app::terminated());
+    // The settings are rewritten before the connection is tried.
+    QCOMPARE(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")), app_->folder());
+    // A missing file is never made into a new database.
+    if (breakage == QLatin1String("missing"))
+        QVERIFY(!QFile::exists(file));
+}
+
+void TestConnection::programsShareOneFile() {
+    app_->writeBaseServ(QStringLiteral("servidor"));
+    createDataModule();
+    QVERIFY(DM->Con.isOpen());
+    QCOMPARE(DM->TB_usuario->recordCount(), 0);
+
+    // Another program on the same file, while this one holds it open.
+    Database other;
+    other.open(app_->databasePath());
+    QVERIFY(other.isOpen());
+    {
+        Transaction t(other);
+        other.exec(QStringLiteral("INSERT INTO TB_USUARIO (NOME) VALUES (:nome)"),
+                   {{QStringLiteral("nome"), QStringLiteral("Ana")}});
+        // Readers go on while the other program is writing.
+        QCOMPARE(DM->Con.scalar(QStringLiteral("SELECT count(*) FROM TB_USUARIO")).toInt(), 0);
+        t.commit();
+    }
+    QCOMPARE(DM->Con.scalar(QStringLiteral("SELECT count(*) FROM TB_USUARIO")).toInt(), 1);
+    // An open table keeps its snapshot until it is opened again.
+    QCOMPARE(DM->TB_usuario->recordCount(), 0);
+    DM->TB_usuario->close();
+    DM->TB_usuario->open();
+    QCOMPARE(DM->TB_usuario->recordCount(), 1);
+
+    // And the other way round.
+    DM->Con.exec(QStringLiteral("INSERT INTO TB_USUARIO (NOME) VALUES ('Bia')"));
+    QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM TB_USUARIO")).toInt(), 2);
+}
+
+QTEST_MAIN(TestConnection)
+#include "tst_connection.moc"
