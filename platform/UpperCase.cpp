@@ -2,11 +2,14 @@
 
 #include <QLineEdit>
 
-QValidator::State UpperCaseValidator::validate(QString& input, int&) const {
-    input = input.toUpper();
-    return Acceptable;
-}
-
 void forceUpperCase(QLineEdit* edit) {
-    edit->setValidator(new UpperCaseValidator(edit));
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper == text)
+            return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(qMin(cursor, static_cast<int>(upper.size())));
+        edit->setModified(true);
+    });
 }

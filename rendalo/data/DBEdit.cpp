@@ -1,7 +1,9 @@
 #include "rendalo/data/DBEdit.h"
 
 #include "platform/Messages.h"
+
 #include "rendalo/data/Dataset.h"
+#include <QScopeGuard>
 
 DBEdit::DBEdit(Dataset* dataset, const QString& field, QWidget* parent)
     : QLineEdit(parent), dataset_(dataset), field_(field) {
@@ -10,6 +12,13 @@ DBEdit::DBEdit(Dataset* dataset, const QString& field, QWidget* parent)
     connect(dataset, &Dataset::stateChanged, this, &DBEdit::showField);
     connect(dataset, &Dataset::rowChanged, this, &DBEdit::showField);
     connect(dataset, &Dataset::updatingRecord, this, &DBEdit::updateRecord);
+    // A value given to the field by the program replaces what the edit still held.
+    connect(dataset, &Dataset::fieldChanged, this, [this](const QString& changed) {
+        if (handingOver_ || changed.compare(field_, Qt::CaseInsensitive) != 0)
+            return;
+        pending_ = false;
+        showField();
+    });
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (!dataset_ || !dataset_->isActive())
             return;
@@ -38,6 +47,8 @@ void DBEdit::updateRecord() {
     if (dataset_->state() != Dataset::State::Edit && dataset_->state() != Dataset::State::Insert)
         return;
     pending_ = false;
+    handingOver_ = true;
+    const auto done = qScopeGuard([this] { handingOver_ = false; });
     dataset_->setValue(field_, text());
 }
 

@@ -27,4 +27,5 @@ private:
     QPointer<Dataset> dataset_;
     QString field_;
     bool pending_ = false;
+    bool handingOver_ = false;
 };

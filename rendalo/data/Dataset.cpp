@@ -489,6 +489,7 @@ void Dataset::setValue(const QString& field, const QVariant& v) {
             throw Error(QStringLiteral("O campo '%1' não pode ser modificado.").arg(columns_[i]));
     buffer_[i] = storageValue(v, i);
     modified_.insert(i);
+    emit fieldChanged(columns_[i]);
     emit rowChanged(current_);
 }
 

@@ -101,6 +101,8 @@ signals:
     void updatingRecord();
     void reset();
     void rowChanged(int row);
+    // A field of the current row was given a value.
+    void fieldChanged(const QString& field);
     void rowInserted(int row);
     void rowRemoved(int row);
     void currentChanged(int row);

@@ -36,17 +36,6 @@ QString iniValue(const QString& section, const QString& key) {
     return IniFile(TDM::baseServPath()).readString(section, key);
 }
 
-// Types the text key by key; letters outside ASCII arrive as key events that carry only text,
-// as from a keyboard layout that has them.
-void typeText(QWidget* widget, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(widget, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 // Picks an item from the combo's list as a person does: open the list, click the item.
 void choose(QComboBox* combo, const QString& text) {
     const int row = combo->findText(text);

@@ -97,6 +97,15 @@ QString TestApp::readFile(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 void closeLeftoverModals() {
     for (int i = 0; i < 10; ++i) {
         QWidget* modal = QApplication::activeModalWidget();

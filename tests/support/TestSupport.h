@@ -105,5 +105,9 @@ template <typename T> void whenModal(std::function<void(T*)> action, int timeout
     timer->start();
 }
 
+// Types the text key by key; letters outside ASCII arrive as key events that carry only text,
+// as from a keyboard layout that has them.
+void typeText(QWidget* widget, const QString& text);
+
 // Closes any modal window a failed test left open.
 void closeLeftoverModals();
