@@ -4,6 +4,7 @@
 #include "rendalo/data/Dataset.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(SelectRows);
@@ -14,8 +15,11 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
         Dataset* dataset = source_ ? source_->dataset() : nullptr;
         if (!dataset || !index.isValid())
             return;
-        if (dataset->state() == Dataset::State::Edit ||
-            dataset->state() == Dataset::State::Insert) {
+        // A row being inserted is on no row of the grid; a row being edited keeps the grid on it.
+        const bool elsewhere =
+            dataset->state() == Dataset::State::Insert ||
+            (dataset->state() == Dataset::State::Edit && index.row() != dataset->recNo());
+        if (elsewhere) {
             selectCurrent();
             return;
         }
@@ -27,6 +31,11 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
 void DBGrid::setDataSource(DatasetModel* source) {
     source_ = source;
     setModel(source);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                if (writable() && before.isValid() && now.column() != before.column())
+                    emit columnExited(before.column());
+            });
     Dataset* dataset = source->dataset();
     connect(dataset, &Dataset::currentChanged, this, &DBGrid::selectCurrent);
     connect(source, &QAbstractItemModel::modelReset, this, [this] {
@@ -34,6 +43,31 @@ void DBGrid::setDataSource(DatasetModel* source) {
             setColumnWidth(i, columns_[i].width);
         selectCurrent();
     });
+}
+
+void DBGrid::setWritable(bool writable) {
+    if (!source_)
+        return;
+    const QModelIndex current = currentIndex();
+    source_->setEditable(writable);
+    setEditTriggers(writable ? AllEditTriggers : NoEditTriggers);
+    setSelectionBehavior(writable ? SelectItems : SelectRows);
+    if (current.isValid())
+        setCurrentIndex(source_->index(current.row(), current.column()));
+    selectCurrent();
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && enterMovesColumn_ && state() != EditingState && model()) {
+        const QModelIndex current = currentIndex();
+        const int columns = model()->columnCount();
+        if (current.isValid() && columns > 0)
+            setCurrentIndex(model()->index(current.row(), (current.column() + 1) % columns));
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void DBGrid::setColumns(const QList<Column>& columns) {

@@ -315,6 +315,11 @@ FieldKind Dataset::fieldKind(const QString& field) const {
     return i < 0 ? FieldKind::Unknown : kinds_[i];
 }
 
+bool Dataset::isKeyField(const QString& field) const {
+    const QString key = keyColumn();
+    return !key.isEmpty() && same(key, field);
+}
+
 const QVariantList& Dataset::currentRow() const {
     static const QVariantList none;
     if (state_ == State::Edit || state_ == State::Insert)
@@ -353,6 +358,8 @@ QVariant Dataset::value(const QString& field) const {
 
 QVariant Dataset::valueAt(int row, const QString& field) const {
     const int i = requireColumn(field);
+    if (state_ == State::Edit && row == current_)
+        return typed(buffer_[i], kinds_[i]);
     if (row < 0 || row >= rows_.size())
         return {};
     return typed(rows_[row][i], kinds_[i]);
@@ -426,15 +433,20 @@ QString Dataset::displayText(const QString& field) const {
 
 QString Dataset::displayTextAt(int row, const QString& field) const {
     const int i = requireColumn(field);
+    if (state_ == State::Edit && row == current_)
+        return textOf(buffer_[i], i);
     if (row < 0 || row >= rows_.size())
         return {};
     return textOf(rows_[row][i], i);
 }
 
 QVariant Dataset::storageValue(const QVariant& value, int column) const {
+    const FieldKind kind = kinds_[column];
+    // A text given to a text field is stored as given, an empty one as an empty text.
+    if (kind == FieldKind::Text && value.isValid() && value.metaType().id() == QMetaType::QString)
+        return value.toString().isNull() ? QStringLiteral("") : value.toString();
     if (value.isNull() || !value.isValid())
         return QVariant();
-    const FieldKind kind = kinds_[column];
     const QString name = columns_[column];
     const QMetaType type = value.metaType();
     switch (kind) {
@@ -600,9 +612,12 @@ void Dataset::post() {
             params.insert(QStringLiteral("v%1").arg(i), buffer_[i]);
         }
         params.insert(QStringLiteral("k"), rows_[current_][keyIndex]);
-        db_.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :k")
-                     .arg(table, sets.join(QLatin1String(", ")), key),
-                 params);
+        QSqlQuery update = db_.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :k")
+                                        .arg(table, sets.join(QLatin1String(", ")), key),
+                                    params);
+        if (update.numRowsAffected() == 0)
+            throw DbError(QStringLiteral("O registro não foi encontrado para ser alterado; ele "
+                                         "pode ter sido excluído por outra estação."));
         rows_[current_] = buffer_;
     }
     buffer_.clear();
@@ -627,8 +642,11 @@ void Dataset::deleteCurrent() {
     if (table.isEmpty() || key.isEmpty() || keyIndex < 0)
         throw Error(
             QStringLiteral("%1: este conjunto de dados não pode ser alterado.").arg(describe()));
-    db_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :k").arg(table, key),
-             {{QStringLiteral("k"), rows_[current_][keyIndex]}});
+    QSqlQuery removal = db_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :k").arg(table, key),
+                                 {{QStringLiteral("k"), rows_[current_][keyIndex]}});
+    if (removal.numRowsAffected() == 0)
+        throw DbError(QStringLiteral("O registro não foi encontrado para ser excluído; ele pode "
+                                     "ter sido excluído por outra estação."));
     const int removed = current_;
     rows_.removeAt(removed);
     if (current_ >= rows_.size())

@@ -69,6 +69,8 @@ public:
     QStringList fieldNames() const;
     bool hasField(const QString& field) const;
     FieldKind fieldKind(const QString& field) const;
+    // Whether the field is the auto-number key of the table the dataset writes to.
+    bool isKeyField(const QString& field) const;
 
     // The current row's value: Money for money fields, QDateTime for dates, null when empty.
     QVariant value(const QString& field) const;

@@ -1,5 +1,6 @@
 #include "rendalo/data/DatasetModel.h"
 
+#include "platform/Messages.h"
 #include "rendalo/data/Dataset.h"
 
 DatasetModel::DatasetModel(Dataset* dataset, const QString& name, QObject* parent)
@@ -56,7 +57,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == Qt::TextAlignmentRole && !columns_.isEmpty() && index.column() < columns_.size())
         return QVariant::fromValue(columns_[index.column()].alignment);
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const QString field = fieldOf(index.column());
     if (field.isEmpty() || !dataset_->hasField(field))
@@ -70,4 +71,35 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     if (!columns_.isEmpty())
         return section < columns_.size() ? columns_[section].title : QVariant();
     return fieldOf(section);
+}
+
+void DatasetModel::setEditable(bool editable) {
+    beginResetModel();
+    editable_ = editable;
+    endResetModel();
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!editable_ || !index.isValid() || !dataset_)
+        return f;
+    const QString field = fieldOf(index.column());
+    if (field.isEmpty() || !dataset_->hasField(field) || dataset_->isKeyField(field))
+        return f;
+    return f | Qt::ItemIsEditable;
+}
+
+bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const QString field = fieldOf(index.column());
+    return guarded([&] {
+        const bool editing = dataset_->state() == Dataset::State::Edit ||
+                             dataset_->state() == Dataset::State::Insert;
+        if (!editing || dataset_->recNo() != index.row()) {
+            dataset_->moveTo(index.row());
+            dataset_->edit();
+        }
+        dataset_->setValue(field, value.toString());
+    });
 }

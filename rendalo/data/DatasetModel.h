@@ -23,13 +23,22 @@ public:
     void setColumns(const QList<Column>& columns);
     const QList<Column>& columns() const { return columns_; }
 
+    // Cells of fields (but the key) can be edited; an edit puts the dataset into edit mode on
+    // the cell's row and hands the text to the field.
+    void setEditable(bool editable);
+    bool editable() const { return editable_; }
+    // The field shown in a column, or an empty text.
+    QString fieldOf(int column) const;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 private:
-    QString fieldOf(int column) const;
+    bool editable_ = false;
     QPointer<Dataset> dataset_;
     QList<Column> columns_;
 };

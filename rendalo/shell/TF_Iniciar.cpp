@@ -5,12 +5,16 @@
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/FileDialogs.h"
+#include "platform/FormActivation.h"
 #include "platform/IniFile.h"
+#include "platform/KeyFilter.h"
 #include "platform/Messages.h"
 #include "rendalo/access/Scramble.h"
 #include "rendalo/access/TF_Usuarios.h"
 #include "rendalo/access/TFrmAcesso.h"
 #include "rendalo/data/DataModule.h"
+#include "rendalo/revenue/TF_NFcompras.h"
+#include "rendalo/revenue/TF_RefLanc.h"
 #include "rendalo/shell/Helpers.h"
 #include "rendalo/shell/Settings.h"
 
@@ -61,6 +65,21 @@ QPixmap aboutPicture() {
     return picture;
 }
 
+// A picture shown as it is, also while disabled (the logo is disabled until Ctrl+I).
+class PictureLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QPixmap picture = pixmap();
+        if (!picture.isNull())
+            p.drawPixmap((width() - picture.width()) / 2, (height() - picture.height()) / 2,
+                         picture);
+    }
+};
+
 QLabel* counterLabel(const QString& name, QWidget* parent) {
     auto* label = new QLabel(QStringLiteral("0"), parent);
     label->setObjectName(name);
@@ -77,10 +96,6 @@ QPushButton* menuButton(const QString& caption, const QString& name, QWidget* pa
     button->setFont(QFont(QStringLiteral("Verdana"), 10));
     button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 12px"));
     return button;
-}
-
-bool isTextKey(const QKeyEvent* key) {
-    return !key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab;
 }
 
 } // namespace
@@ -184,6 +199,7 @@ TF_Iniciar::TF_Iniciar(QWidget* parent) : QMainWindow(parent) {
     connect(MudarLogo, &QAction::triggered, this, [this] { MudarLogoExecute(); });
 
     ProCode = new FocusHighlight(this);
+    new FormActivation(this, [this] { FormActivate(); });
     FormCreate();
 }
 
@@ -280,12 +296,12 @@ void TF_Iniciar::buildHomePage() {
         t.image = new TileImage(tilePicture(t.caption, t.color), t.purpose, GridPanel4);
         t.image->setObjectName(QString::fromLatin1(t.name));
         t.counter = counterLabel(QString::fromLatin1(t.counterName), t.image);
-        t.counter->setGeometry(8, 110, 120, 28);
+        t.counter->setGeometry(8, 96, 120, 28);
         tileRow->addWidget(t.image);
     }
     tileRow->addStretch();
 
-    IMGlogo = new QLabel(GridPanel2);
+    IMGlogo = new PictureLabel(GridPanel2);
     IMGlogo->setObjectName(QStringLiteral("IMGlogo"));
     IMGlogo->setAlignment(Qt::AlignCenter);
     IMGlogo->setEnabled(false);
@@ -334,7 +350,7 @@ void TF_Iniciar::buildRevenuePage() {
     ComboAno->addItem(QString());
     ComboAno->setCurrentIndex(-1);
     ComboAno->setEditText(QStringLiteral("2024"));
-    ComboAno->lineEdit()->installEventFilter(this);
+    new CharacterFilter(ComboAno->lineEdit(), YearCharacters);
     BTatualiza = new QPushButton(QStringLiteral("&Atualizar"), band);
     BTatualiza->setObjectName(QStringLiteral("BTatualiza"));
     BTatualiza->setFlat(true);
@@ -441,39 +457,25 @@ void TF_Iniciar::loadLogo(const QString& file) {
     IMGlogo->setPixmap(picture);
 }
 
-bool TF_Iniciar::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        // Activation runs from the event loop, not inside the activation event itself, since
-        // it may show the login window modally.
-        QTimer::singleShot(0, this, [this] { FormActivate(); });
-    }
-    return QMainWindow::event(event);
-}
-
 void TF_Iniciar::FormActivate() {
     if (app::terminated())
         return;
-    if (activating_) {
-        activateAgain_ = true;
+    bindRevenueGrid();
+    AtualizaContadoresADO();
+    PNmenu->move(GridPanel4->mapTo(TabIniciar, QPoint(0, 0)));
+    PNmenu->setFixedHeight(TabIniciar->height());
+    // A failure here ends the activation, as in any other handler.
+    const bool ready = guarded([this] {
+        DM->TB_Instituicao->open();
+        DM->TB_Instituicao->first();
+        ensureDefaultUser();
+    });
+    if (!ready)
         return;
-    }
-    activating_ = true;
-    do {
-        activateAgain_ = false;
-        AtualizaContadoresADO();
-        PNmenu->move(GridPanel4->mapTo(TabIniciar, QPoint(0, 0)));
-        PNmenu->setFixedHeight(TabIniciar->height());
-        guarded([this] {
-            DM->TB_Instituicao->open();
-            DM->TB_Instituicao->first();
-            ensureDefaultUser();
-        });
-        activationGuarded();
-        if (app::terminated())
-            break;
-        ProCode->install();
-    } while (activateAgain_ && Login == QStringLiteral("N") && !app::terminated());
-    activating_ = false;
+    activationGuarded();
+    if (app::terminated())
+        return;
+    ProCode->install();
 }
 
 void TF_Iniciar::ensureDefaultUser() {
@@ -503,8 +505,7 @@ void TF_Iniciar::activationGuarded() {
         if (Login == QStringLiteral("N")) {
             auto* login = new TFrmAcesso(this);
             login->setAttribute(Qt::WA_DeleteOnClose);
-            login->exec();
-            delete login;
+            login->exec(); // frees the window as it returns
         }
         if (app::terminated())
             return;
@@ -567,7 +568,30 @@ void TF_Iniciar::PERMISSAO() {
     BTusu->setEnabled(administrator);
 }
 
+void TF_Iniciar::bindRevenueGrid() {
+    // The data module comes after the main window at start-up: the grid finds its source once
+    // the module is there.
+    if (!DM || DBGcom->dataSource() == DM->DSQRmeiReceitas)
+        return;
+    DBGcom->setDataSource(DM->DSQRmeiReceitas);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    DBGcom->setColumns({
+        {QStringLiteral("EMPRESA_NOME"), QStringLiteral("Empresa"), 290},
+        {QStringLiteral("SomaDeCOM_TOTAL"), QStringLiteral("Comércio"), 80, right},
+        {QStringLiteral("SomaDeIND_TOTAL"), QStringLiteral("Industria"), 80, right},
+        {QStringLiteral("SomaDeSERV_TOTAL"), QStringLiteral("Serviço"), 80, right},
+        {QStringLiteral("somaDeReceitas"), QStringLiteral("Total das Receitas"), 110, right},
+        {QStringLiteral("PERIODO"), QStringLiteral("Período"), 80},
+        {QStringLiteral("ANO"), QStringLiteral("ANO"), 60},
+        {QStringLiteral("TIPO_LANCADO"), QStringLiteral("Descrição"), 200},
+        {},
+        {},
+        {},
+    });
+}
+
 void TF_Iniciar::atualizaReceitas() {
+    bindRevenueGrid();
     guarded([this] {
         bool ok = false;
         const int year = ComboAno->currentText().toInt(&ok);
@@ -622,18 +646,6 @@ void TF_Iniciar::fechaMenu() {
 }
 
 bool TF_Iniciar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ComboAno->lineEdit() && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (isTextKey(key)) {
-            const QChar c = key->text().at(0);
-            const bool allowed = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-                                 c == QLatin1Char(',') || c == QLatin1Char('.') ||
-                                 key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return ||
-                                 key->key() == Qt::Key_Enter;
-            if (!allowed)
-                return true;
-        }
-    }
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == IMGlogo && IMGlogo->isEnabled()) {
             IMGlogoClick();
@@ -645,22 +657,27 @@ bool TF_Iniciar::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+// Every feature window opens the same way: the menu closes, the window is created owned by the
+// main window, shown modally, and frees itself when it closes.
+template <typename Window> void TF_Iniciar::openFeature() {
+    if (pClick == 1)
+        fechaMenu();
+    auto* window = new Window(this);
+    window->exec();
+}
+
 void TF_Iniciar::BTdadosEmpClick() {
-    fechaMenu();
+    if (pClick == 1)
+        fechaMenu();
     // The company data window opens from here.
 }
 
 void TF_Iniciar::BTusuClick() {
-    if (pClick == 1)
-        fechaMenu();
-    auto* users = new TF_Usuarios(this);
-    users->exec();
+    openFeature<TF_Usuarios>();
 }
 
 void TF_Iniciar::BTrelMensClick() {
-    if (pClick == 1)
-        fechaMenu();
-    // The period dialog opens from here.
+    openFeature<TF_RefLanc>();
 }
 
 void TF_Iniciar::BTdeclaraAnoClick() {
@@ -688,9 +705,7 @@ void TF_Iniciar::Image3Click() {
 }
 
 void TF_Iniciar::Image4Click() {
-    if (pClick == 1)
-        fechaMenu();
-    // The invoice register opens from here.
+    openFeature<TF_NFcompras>();
 }
 
 void TF_Iniciar::Image9Click() {

@@ -142,7 +142,6 @@ public:
     static const QString DefaultPassword;
 
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -153,10 +152,10 @@ private:
     void buildMenu();
     void loadLogo(const QString& file);
     void ensureDefaultUser();
+    void bindRevenueGrid();
     void activationGuarded();
     void setMenuWidth(int width);
-    bool activating_ = false;
-    bool activateAgain_ = false;
+    template <typename Window> void openFeature();
 };
 
 // The program's main window while it exists.

@@ -55,6 +55,7 @@ TestApp::TestApp(bool withDatabase) {
 }
 
 TestApp::~TestApp() {
+    cancelPendingModals();
     closeLeftoverModals();
     Messages::install(std::move(previous_));
     app::setFolder({});
@@ -103,6 +104,14 @@ void typeText(QWidget* widget, const QString& text) {
             QTest::keyClick(widget, c.toLatin1());
         else
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void cancelPendingModals() {
+    for (QTimer* timer :
+         qApp->findChildren<QTimer*>(QStringLiteral("whenModal"), Qt::FindDirectChildrenOnly)) {
+        timer->stop();
+        delete timer;
     }
 }
 

@@ -83,7 +83,9 @@ template <typename T> T* child(QObject* parent, const QString& name) {
 
 // Acts on the next modal window of class T as soon as it is shown (within five seconds).
 template <typename T> void whenModal(std::function<void(T*)> action, int timeoutMs = 5000) {
-    auto* timer = new QTimer;
+    // Parented to the application and named, so that a test's end removes what it left waiting.
+    auto* timer = new QTimer(qApp);
+    timer->setObjectName(QStringLiteral("whenModal"));
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     timer->setInterval(5);
@@ -108,6 +110,9 @@ template <typename T> void whenModal(std::function<void(T*)> action, int timeout
 // Types the text key by key; letters outside ASCII arrive as key events that carry only text,
 // as from a keyboard layout that has them.
 void typeText(QWidget* widget, const QString& text);
+
+// Removes every whenModal still waiting (a test that failed before its dialog appeared).
+void cancelPendingModals();
 
 // Closes any modal window a failed test left open.
 void closeLeftoverModals();

@@ -1,0 +1,254 @@
+// Dashboard benchmark: on a database with 100 000 revenue postings (several companies, twelve
+// months, ten years), times the main window's counter refresh and its revenue list refresh for a
+// whole year and for one month, through the real window, and reports median and p90 of each.
+//
+//   bench-counters [iterations]        (default 300)
+#include "platform/Application.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "rendalo/data/DataModule.h"
+#include "rendalo/data/Database.h"
+#include "rendalo/data/Schema.h"
+#include "rendalo/shell/Helpers.h"
+#include "rendalo/shell/Settings.h"
+#include "rendalo/shell/Startup.h"
+#include "rendalo/shell/TF_Iniciar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr double kMedianTargetMs = 20.0;
+constexpr int kPostings = 100000;
+constexpr int kFirstYear = 2015;
+constexpr int kYears = 10;
+const char* const kCompanies[] = {"PADARIA BOM GOSTO",   "OFICINA SÃO JORGE", "ATELIÊ DA ANA",
+                                  "MERCEARIA DO BAIRRO", "JOÃO ELETRICISTA",  "DOCES DA VOVÓ"};
+constexpr int kCompanyCount = static_cast<int>(std::size(kCompanies));
+
+// Every message is a failure here: nothing should go wrong, and nobody is there to answer.
+class CountingMessages : public Messages {
+public:
+    void information(const QString& text, const QString&) override { note(text); }
+    void warning(const QString& text, const QString&) override { note(text); }
+    void error(const QString& text, const QString&) override { note(text); }
+    bool question(const QString& text, const QString&) override {
+        note(text);
+        return false;
+    }
+    int count = 0;
+
+private:
+    void note(const QString& text) {
+        ++count;
+        std::fprintf(stderr, "mensagem: %s\n", qUtf8Printable(text));
+    }
+};
+
+// A realistic amount in ten-thousandths of a real: mostly zero for an activity the company does
+// not have, otherwise between 20,00 and 4.800,00 with cents.
+qint64 amount(std::mt19937& random, int percentWithValue) {
+    std::uniform_int_distribution<int> percent(1, 100);
+    if (percent(random) > percentWithValue)
+        return 0;
+    std::uniform_int_distribution<qint64> cents(2000, 480000);
+    return cents(random) * 100;
+}
+
+void fillDatabase(const QString& file) {
+    Database db;
+    db.open(file);
+    std::mt19937 random(20240315);
+    const QStringList months = nomesDosMeses();
+    Transaction transaction(db);
+    QSqlQuery insert(db.handle());
+    insert.prepare(
+        "INSERT INTO TB_MEI_RECEITAS (ID_TRANS, COM_VAL_CNF, COM_VAL_SNF, IND_VAL_CNF, "
+        "IND_VAL_SNF, SER_VAL_CNF, SER_VAL_SNF, COM_TOTAL, IND_TOTAL, SERV_TOTAL, EMPRESA_NOME, "
+        "RECEITAS_TOTAL, CNPJ, PERIODO, ANO, TIPO_LANC, TIPO_LANC_COD) VALUES (?, ?, ?, ?, ?, ?, "
+        "?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int i = 0; i < kPostings; ++i) {
+        const int company = i % kCompanyCount;
+        const int month = (i / kCompanyCount) % 12;
+        const int year = kFirstYear + (i / (kCompanyCount * 12)) % kYears;
+        const qint64 comCnf = amount(random, 60), comSnf = amount(random, 30);
+        const qint64 indCnf = amount(random, 15), indSnf = amount(random, 10);
+        const qint64 serCnf = amount(random, 50), serSnf = amount(random, 25);
+        const QVariantList values{
+            i + 1,
+            comCnf,
+            comSnf,
+            indCnf,
+            indSnf,
+            serCnf,
+            serSnf,
+            comCnf + comSnf,
+            indCnf + indSnf,
+            serCnf + serSnf,
+            QString::fromUtf8(kCompanies[company]),
+            comCnf + comSnf + indCnf + indSnf + serCnf + serSnf,
+            QStringLiteral("12.345.678/0001-%1").arg(company, 2, 10, QChar('0')),
+            months[month],
+            QString::number(year),
+            QStringLiteral("Receita bruta mensal"),
+            QStringLiteral("RB")};
+        for (int v = 0; v < values.size(); ++v)
+            insert.bindValue(v, values[v]);
+        if (!insert.exec()) {
+            std::fprintf(stderr, "bench-counters: insert failed\n");
+            std::exit(1);
+        }
+    }
+    for (int year = kFirstYear; year < kFirstYear + kYears; ++year)
+        for (const QString& month : months)
+            db.exec(QStringLiteral("INSERT INTO TB_MEI_RELATORIO (PERIODO, ANO, VALOR, DATA) "
+                                   "VALUES (:p, :a, 123450000, '%1-01-10')")
+                        .arg(year),
+                    {{QStringLiteral("p"), month}, {QStringLiteral("a"), year}});
+    for (int i = 0; i < 5000; ++i)
+        db.exec(QStringLiteral("INSERT INTO TB_MEI_NFS (NUMERO_NF, FORNECEDOR, VALOR, DATA, ANO, "
+                               "PERIODO) VALUES (:n, 'FORNECEDOR', 150000, '2020-05-05', 2020, "
+                               "'MAIO')"),
+                {{QStringLiteral("n"), QString::number(i + 1)}});
+    transaction.commit();
+}
+
+struct Figures {
+    double median = 0;
+    double p90 = 0;
+    double max = 0;
+};
+
+Figures figures(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    const std::size_t n = ms.size();
+    Figures f;
+    f.median = n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2.0;
+    const auto rank = static_cast<std::size_t>(0.9 * static_cast<double>(n) + 0.999999);
+    f.p90 = ms[std::clamp<std::size_t>(rank, 1, n) - 1];
+    f.max = ms.back();
+    return f;
+}
+
+// Runs the step many times (after a few unmeasured ones) and returns each time in ms. Events are
+// processed between runs, outside the timing, so that the grid keeps up as on the screen.
+std::vector<double> measure(int iterations, const std::function<void(int)>& step) {
+    for (int i = 0; i < 5; ++i) {
+        step(i);
+        QCoreApplication::processEvents();
+    }
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(iterations));
+    QElapsedTimer clock;
+    for (int i = 0; i < iterations; ++i) {
+        clock.start();
+        step(i);
+        ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        QCoreApplication::processEvents();
+    }
+    return ms;
+}
+
+bool report(const char* what, const std::vector<double>& ms) {
+    const Figures f = figures(ms);
+    const bool ok = f.median < kMedianTargetMs;
+    std::printf("  %-32s median %7.2f ms   p90 %7.2f ms   max %7.2f ms   %s\n", what, f.median,
+                f.p90, f.max, ok ? "ok" : "OVER");
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int iterations = argc > 1 ? std::atoi(argv[1]) : 300;
+    if (iterations < 1) {
+        std::fprintf(stderr, "uso: bench-counters [iteracoes]\n");
+        return 2;
+    }
+    prepareApplication(application);
+    auto messages = std::make_unique<CountingMessages>();
+    CountingMessages& shown = *messages;
+    Messages::install(std::move(messages));
+
+    QTemporaryDir folder;
+    app::setFolder(folder.path());
+    const QString database = app::path(QStringLiteral("Base/BD.mdb"));
+    QDir().mkpath(QFileInfo(database).absolutePath());
+    QElapsedTimer setup;
+    setup.start();
+    Schema::instance().createDatabaseFile(database);
+    fillDatabase(database);
+    const qint64 fillMs = setup.elapsed();
+    IniFile baseServ(app::path(QStringLiteral("BaseServ.ini")));
+    baseServ.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), app::folder());
+    baseServ.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"),
+                         QStringLiteral("servidor"));
+    QDir().mkpath(QFileInfo(settings::defaultLogoPath()).absolutePath());
+    QImage logo(200, 120, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    logo.save(settings::defaultLogoPath(), "JPG");
+
+    TDM dataModule;
+    TF_Iniciar window;
+    window.Login = QStringLiteral("S");
+    window.pValidaEntradaSistema = true;
+    window.show();
+    window.FormActivate();
+    window.PGCprincipal->setCurrentWidget(window.TabHistorico);
+    QCoreApplication::processEvents();
+    if (shown.count > 0 || window.LBcontMensal->text() != QString::number(kPostings)) {
+        std::fprintf(stderr, "bench-counters: the window did not start cleanly\n");
+        return 1;
+    }
+
+    const auto year = [](int i) { return QString::number(kFirstYear + i % kYears); };
+    const std::vector<double> counters =
+        measure(iterations, [&](int) { window.AtualizaContadoresADO(); });
+    const std::vector<double> wholeYear = measure(iterations, [&](int i) {
+        window.ComboPeriodo->setCurrentIndex(0);
+        window.ComboAno->setEditText(year(i));
+        window.atualizaReceitas();
+    });
+    const int wholeYearRows = window.DBGcom->model()->rowCount();
+    const std::vector<double> oneMonth = measure(iterations, [&](int i) {
+        window.ComboPeriodo->setCurrentIndex(1 + i % 12);
+        window.ComboAno->setEditText(year(i / 12));
+        window.atualizaReceitas();
+    });
+    const int oneMonthRows = window.DBGcom->model()->rowCount();
+
+    if (shown.count > 0 || wholeYearRows != kCompanyCount * 12 || oneMonthRows != kCompanyCount ||
+        window.LBcontAnual->text() != QString::number(kYears)) {
+        std::fprintf(stderr, "bench-counters: wrong results (%d and %d rows, %s years)\n",
+                     wholeYearRows, oneMonthRows, qUtf8Printable(window.LBcontAnual->text()));
+        return 1;
+    }
+
+    std::printf("Rendalo dashboard, %d revenue postings (%d companies, 12 months, %d years; "
+                "database made in %lld ms), %d iterations each, target median < %.0f ms\n",
+                kPostings, kCompanyCount, kYears, fillMs, iterations, kMedianTargetMs);
+    bool ok = report("counters (AtualizaContadoresADO)", counters);
+    ok = report("revenue list, whole year", wholeYear) && ok;
+    ok = report("revenue list, one month", oneMonth) && ok;
+    window.close();
+    if (!ok)
+        std::printf("  a target was missed\n");
+    return 0;
+}

@@ -1,0 +1,33 @@
+#include "platform/KeyFilter.h"
+
+#include <QKeyEvent>
+#include <QWidget>
+
+CharacterFilter::CharacterFilter(QWidget* edit, QString allowed)
+    : QObject(edit), allowed_(std::move(allowed)) {
+    edit->installEventFilter(this);
+}
+
+bool CharacterFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return QObject::eventFilter(watched, event);
+    default:
+        break;
+    }
+    const QString text = key->text();
+    if (text.isEmpty())
+        return QObject::eventFilter(watched, event); // caret keys, shortcuts without text
+    for (const QChar c : text)
+        if (!allowed_.contains(c))
+            return true;
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,798 @@
+#include "rendalo/revenue/TF_LancamentosReceitas.h"
+
+#include "platform/Clock.h"
+#include "platform/Error.h"
+#include "platform/FormActivation.h"
+#include "platform/KeyFilter.h"
+#include "platform/Messages.h"
+#include "rendalo/data/DataModule.h"
+#include "rendalo/revenue/Posting.h"
+#include "rendalo/revenue/TF_InfoNF.h"
+#include "rendalo/revenue/TF_TipoReceita.h"
+#include "rendalo/shell/Helpers.h"
+#include "rendalo/shell/TF_Iniciar.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+TF_LancamentosReceitas* F_LancamentosReceitas = nullptr;
+
+namespace {
+
+const QString kMonthlyMaximum = QStringLiteral("6750");
+const QString kTotalFormat = QStringLiteral("###,###,###0.00");
+const QString kGridFormat = QStringLiteral(",0.00;-,0.00");
+
+bool isEnter(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// A value field counts as empty when it holds nothing or zero.
+bool isZeroText(const QString& text) {
+    return text.isEmpty() || text == QLatin1String("0") || text == QLatin1String("0,00");
+}
+
+Money amountOf(const QString& text) {
+    if (isZeroText(text))
+        return {};
+    const auto amount = Money::parse(ponto(text));
+    if (!amount)
+        throw Error(QStringLiteral("'%1' não é um valor válido").arg(text));
+    return *amount;
+}
+
+QLabel* captionBar(const QString& title, QLabel*& total, const QString& totalName,
+                   QWidget* parent) {
+    auto* bar = new QLabel(parent);
+    bar->setStyleSheet(QStringLiteral("background: olive;"));
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(4, 2, 8, 2);
+    auto* caption = new QLabel(title, bar);
+    caption->setStyleSheet(QStringLiteral("color: white; font-weight: bold"));
+    auto* totalCaption = new QLabel(QStringLiteral("Total :  "), bar);
+    totalCaption->setStyleSheet(QStringLiteral("color: white; font-weight: bold"));
+    total = new QLabel(QStringLiteral("0"), bar);
+    total->setObjectName(totalName);
+    total->setStyleSheet(QStringLiteral("color: white; font-weight: bold"));
+    layout->addWidget(caption);
+    layout->addStretch();
+    layout->addWidget(totalCaption);
+    layout->addWidget(total);
+    return bar;
+}
+
+QPushButton* columnButton(const QString& caption, const QString& name, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    // Like speed buttons: a click leaves the keyboard focus where it was (on a grid for Alterar).
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMinimumHeight(44);
+    return button;
+}
+
+QPixmap columnPicture() {
+    QPixmap picture(120, 100);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x80, 0x80, 0x00), 4));
+    p.drawRect(QRect(20, 55, 16, 35));
+    p.drawRect(QRect(52, 35, 16, 55));
+    p.drawRect(QRect(84, 15, 16, 75));
+    return picture;
+}
+
+} // namespace
+
+TF_LancamentosReceitas::TF_LancamentosReceitas(QWidget* parent) : QDialog(parent) {
+    F_LancamentosReceitas = this;
+    setObjectName(QStringLiteral("F_LancamentosReceitas"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Lancamentos de Receitas"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(1114, 684);
+
+    auto* title = new QLabel(QStringLiteral("RELATÓRIO MENSAL DE RECEITAS BRUTAS"), this);
+    title->setObjectName(QStringLiteral("LBtitulo"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(
+        QStringLiteral("background: olive; color: white; font-size: 15pt; font-weight: bold; "
+                       "padding: 4px"));
+    auto* header = new QGroupBox(QStringLiteral("Dados Cadastrais : "), this);
+    buildHeader(header);
+
+    BTnovo = columnButton(QStringLiteral("&Nova Receita   "), QStringLiteral("BTnovo"), this);
+    BTsalvar = columnButton(QStringLiteral("&Salvar          "), QStringLiteral("BTsalvar"), this);
+    BTaltera = columnButton(QStringLiteral("&Alterar          "), QStringLiteral("BTaltera"), this);
+    BTCancela = columnButton(QStringLiteral("&Cancelar       "), QStringLiteral("BTCancela"), this);
+    BTexclui = columnButton(QStringLiteral("&Excluír          "), QStringLiteral("BTexclui"), this);
+    BTsair = columnButton(QStringLiteral("Sair             "), QStringLiteral("BTsair"), this);
+    auto* picture = new QLabel(this);
+    picture->setPixmap(columnPicture());
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {BTnovo, BTsalvar, BTaltera, BTCancela, BTexclui, BTsair})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(picture);
+
+    PGC = new QTabWidget(this);
+    PGC->setObjectName(QStringLiteral("PGC"));
+    TabReceitas = buildListsPage();
+    TabVendaMerc = buildActivityPage(
+        1, QStringLiteral("RECEITA BRUTA MENSAL – REVENDA DE MERCADORIAS (COMÉRCIO)"),
+        QStringLiteral("I – Revenda de mercadorias com dispensa de emissão de documento fiscal "),
+        QStringLiteral("II – Revenda de mercadorias com documento fiscal emitido"),
+        QStringLiteral("III – Total das receitas com revenda de mercadorias (I + II)"));
+    TabVendaProIndust = buildActivityPage(
+        2, QStringLiteral("RECEITA BRUTA MENSAL – VENDA DE PRODUTOS INDUSTRIALIZADOS (INDÚSTRIA)"),
+        QStringLiteral("IV – Venda de produtos industrializados com dispensa de emissão de "
+                       "documento fiscal"),
+        QStringLiteral("V – Venda de produtos industrializados com documento fiscal emitido"),
+        QStringLiteral("VI – Total das receitas com venda de produtos industrializados (IV + V)"));
+    TabPrestServ = buildActivityPage(
+        3, QStringLiteral("RECEITA BRUTA MENSAL – PRESTAÇÃO DE SERVIÇOS"),
+        QStringLiteral("VII – Receita com prestação de serviços com dispensa de emissão de "
+                       "documento fiscal"),
+        QStringLiteral("VIII – Receita com prestação de serviços com documento fiscal emitido"),
+        QStringLiteral("IX – Total das receitas com prestação de serviços (VII + VIII)"));
+    PGC->addTab(TabReceitas, QStringLiteral("Receitas"));
+    PGC->addTab(TabVendaMerc, QStringLiteral("Comércio"));
+    PGC->addTab(TabVendaProIndust, QStringLiteral("Indústria"));
+    PGC->addTab(TabPrestServ, QStringLiteral("Prestação de Serviço"));
+    TabReceitas->setObjectName(QStringLiteral("TabReceitas"));
+    TabVendaMerc->setObjectName(QStringLiteral("TabVendaMerc"));
+    TabVendaProIndust->setObjectName(QStringLiteral("TabVendaProIndust"));
+    TabPrestServ->setObjectName(QStringLiteral("TabPrestServ"));
+
+    auto* footer = new QLabel(
+        QStringLiteral("MEI -   Faturamento máximo permitido :  Anual = 81 mil  Mensal = 6.750 "),
+        this);
+    footer->setObjectName(QStringLiteral("LBrodape"));
+    footer->setStyleSheet(QStringLiteral("color: grey; font-weight: bold"));
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(buttons);
+    body->addWidget(PGC, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(header);
+    layout->addLayout(body, 1);
+    layout->addWidget(footer);
+
+    connect(BTnovo, &QPushButton::clicked, this, [this] { BTnovoClick(); });
+    connect(BTsalvar, &QPushButton::clicked, this, [this] { BTsalvarClick(); });
+    connect(BTaltera, &QPushButton::clicked, this, [this] { BTalteraClick(); });
+    connect(BTCancela, &QPushButton::clicked, this, [this] { BTCancelaClick(); });
+    connect(BTexclui, &QPushButton::clicked, this, [this] { BTexcluiClick(); });
+    connect(BTsair, &QPushButton::clicked, this, [this] { BTsairClick(); });
+    connect(BTimprime, &QPushButton::clicked, this, [this] { BTimprimeClick(); });
+
+    ProCode = new FocusHighlight(this);
+    new FormActivation(this, [this] { FormActivate(); });
+    FormCreate();
+}
+
+TF_LancamentosReceitas::~TF_LancamentosReceitas() {
+    ProCode->remove();
+    if (F_LancamentosReceitas == this)
+        F_LancamentosReceitas = nullptr;
+}
+
+void TF_LancamentosReceitas::buildHeader(QWidget* header) {
+    DBEcnpj = new DBEdit(DM->TB_Instituicao, QStringLiteral("CNPJ"), header);
+    DBEcnpj->setObjectName(QStringLiteral("DBEcnpj"));
+    DBEcnpj->setReadOnly(true);
+    DBEnome = new DBEdit(DM->TB_Instituicao, QStringLiteral("NOME_EMP"), header);
+    DBEnome->setObjectName(QStringLiteral("DBEnome"));
+    DBEnome->setReadOnly(true);
+    LBnum = new QLabel(QStringLiteral("0"), header);
+    LBnum->setObjectName(QStringLiteral("LBnum"));
+    ChecMes = new QCheckBox(QStringLiteral("Período de Apuração :"), header);
+    ChecMes->setObjectName(QStringLiteral("ChecMes"));
+    ComboPeriodo = new QComboBox(header);
+    ComboPeriodo->setObjectName(QStringLiteral("ComboPeriodo"));
+    ComboPeriodo->addItems(nomesDosMeses());
+    ComboPeriodo->setCurrentIndex(-1);
+    ComboPeriodo->setEnabled(false);
+    ChecAno = new QCheckBox(QStringLiteral("Ano :"), header);
+    ChecAno->setObjectName(QStringLiteral("ChecAno"));
+    ComboAno = new QComboBox(header);
+    ComboAno->setObjectName(QStringLiteral("ComboAno"));
+    ComboAno->setEditable(true);
+    ComboAno->setInsertPolicy(QComboBox::NoInsert);
+    for (int year = 2030; year >= 2010; --year)
+        ComboAno->addItem(QString::number(year));
+    ComboAno->addItem(QString());
+    ComboAno->setCurrentIndex(-1);
+    ComboAno->setEnabled(false);
+    new CharacterFilter(ComboAno->lineEdit(), YearCharacters);
+
+    auto* cnpjCaption = new QLabel(QStringLiteral("CNPJ :"), header);
+    cnpjCaption->setBuddy(DBEcnpj);
+    auto* nameCaption = new QLabel(QStringLiteral("Empreeendedor Individual :"), header);
+    nameCaption->setBuddy(DBEnome);
+    auto* layout = new QGridLayout(header);
+    layout->addWidget(cnpjCaption, 0, 0);
+    layout->addWidget(DBEcnpj, 0, 1);
+    layout->addWidget(nameCaption, 0, 2);
+    layout->addWidget(DBEnome, 0, 3);
+    layout->addWidget(new QLabel(QStringLiteral("ID:"), header), 0, 4);
+    layout->addWidget(LBnum, 0, 5);
+    layout->addWidget(ChecMes, 1, 0, 1, 1);
+    layout->addWidget(ComboPeriodo, 1, 1);
+    layout->addWidget(ChecAno, 1, 2);
+    layout->addWidget(ComboAno, 1, 3);
+    layout->setColumnStretch(3, 1);
+
+    connect(ChecMes, &QCheckBox::toggled, ComboPeriodo, &QWidget::setEnabled);
+    connect(ChecAno, &QCheckBox::toggled, ComboAno, &QWidget::setEnabled);
+    connect(ComboPeriodo, &QComboBox::activated, this, [this] { atualizaReceitas(); });
+    connect(ComboAno, &QComboBox::currentTextChanged, this, [](const QString& text) {
+        if (F_Iniciar)
+            F_Iniciar->pAno = text;
+    });
+}
+
+DBGrid* TF_LancamentosReceitas::buildGrid(const QString& name, Dataset* dataset,
+                                          const QString& withTitle, const QString& withoutTitle,
+                                          bool invoiceColumn) {
+    auto* grid = new DBGrid;
+    grid->setObjectName(name);
+    DatasetModel* source = dataset == DM->QRcomercio    ? DM->DSQRcomercio
+                           : dataset == DM->QRindustria ? DM->DSQRindustria
+                                                        : DM->DSQRservico;
+    grid->setDataSource(source);
+    QList<DBGrid::Column> columns = {
+        {QStringLiteral("ID"), QStringLiteral("ID"), 30},
+        {QStringLiteral("DATA"), QStringLiteral("DATA"), 70},
+        {QStringLiteral("COM_NF_VALOR"), withTitle, 100},
+        {QStringLiteral("SEM_NF_VALOR"), withoutTitle, 100},
+        {QStringLiteral("TOTAL"), QStringLiteral("TOTAL"), 100},
+        {QStringLiteral("PERIODO"), QStringLiteral("PERIODO"), 100},
+        {QStringLiteral("ANO"), QStringLiteral("ANO"), 64},
+        {QStringLiteral("OBS"), QStringLiteral("OBS"), 200},
+        {QStringLiteral("ID_TRANS"), QStringLiteral("ID_TRANS"), 64},
+    };
+    if (invoiceColumn)
+        columns << DBGrid::Column{QStringLiteral("NUMERO_NF"), QStringLiteral("NF"), 50};
+    grid->setColumns(columns);
+    grid->setToolTip(QStringLiteral("Clieque sobre um item para excluir"));
+    grid->setEnterMovesColumn(true);
+    connect(grid, &DBGrid::cellClicked, this, [this, grid] { gridCellClick(grid); });
+    connect(grid, &DBGrid::columnExited, this, [this, grid] { recomputeRowTotal(grid); });
+    return grid;
+}
+
+QWidget* TF_LancamentosReceitas::buildListsPage() {
+    auto* page = new QWidget;
+    DBGcom = buildGrid(QStringLiteral("DBGcom"), DM->QRcomercio, QStringLiteral("Venda com NF"),
+                       QStringLiteral("Venda sem NF"), true);
+    DBGind = buildGrid(QStringLiteral("DBGind"), DM->QRindustria, QStringLiteral("Venda com NF"),
+                       QStringLiteral("Venda sem NF"), false);
+    DBGserv = buildGrid(QStringLiteral("DBGserv"), DM->QRservico, QStringLiteral("Serviço com NF"),
+                        QStringLiteral("Serviço sem NF"), false);
+    auto* layout = new QVBoxLayout(page);
+    layout->setSpacing(2);
+    layout->addWidget(
+        captionBar(QStringLiteral("    RECEITA BRUTA MENSAL – REVENDA DE MERCADORIAS (COMÉRCIO)"),
+                   LBcom, QStringLiteral("LBcom"), page));
+    layout->addWidget(DBGcom, 1);
+    layout->addWidget(captionBar(QStringLiteral("    RECEITA BRUTA MENSAL – VENDA DE PRODUTOS "
+                                                "INDUSTRIALIZADOS (INDÚSTRIA)"),
+                                 LBind, QStringLiteral("LBind"), page));
+    layout->addWidget(DBGind, 1);
+    layout->addWidget(captionBar(QStringLiteral("    RECEITA BRUTA MENSAL – PRESTAÇÃO DE SERVIÇOS"),
+                                 LBserv, QStringLiteral("LBserv"), page));
+    layout->addWidget(DBGserv, 1);
+    for (DBGrid* grid : {DBGcom, DBGind, DBGserv})
+        grid->setParent(page);
+
+    auto* totals = new QGroupBox(QStringLiteral("Receitas : "), page);
+    LBlimiteMEI = new QLabel(QStringLiteral("81.000,00"), totals);
+    LBlimiteMEI->setObjectName(QStringLiteral("LBlimiteMEI"));
+    LBlanc = new QLabel(totals);
+    LBlanc->setObjectName(QStringLiteral("LBlanc"));
+    auto* totalsLayout = new QHBoxLayout(totals);
+    totalsLayout->addWidget(new QLabel(QStringLiteral("Limite lançamento :"), totals));
+    totalsLayout->addWidget(LBlimiteMEI);
+    totalsLayout->addSpacing(24);
+    totalsLayout->addWidget(new QLabel(QStringLiteral("Lançamentos :       "), totals));
+    totalsLayout->addWidget(LBlanc);
+    totalsLayout->addStretch();
+    BTimprime = new QPushButton(QStringLiteral("&Relatório Mensal"), page);
+    BTimprime->setObjectName(QStringLiteral("BTimprime"));
+    BTimprime->setAutoDefault(false);
+    LBsomaLim = new QLabel(page);
+    LBsomaLim->setObjectName(QStringLiteral("LBsomaLim"));
+    LBsomaLim->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: bold"));
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(totals, 1);
+    bottom->addWidget(BTimprime);
+    bottom->addWidget(new QLabel(QStringLiteral("Total :  "), page));
+    bottom->addWidget(LBsomaLim);
+    layout->addLayout(bottom);
+    return page;
+}
+
+QWidget* TF_LancamentosReceitas::buildActivityPage(int activity, const QString& heading,
+                                                   const QString& withoutText,
+                                                   const QString& withText,
+                                                   const QString& totalText) {
+    auto* page = new QWidget;
+    auto* title = new QLabel(heading, page);
+    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt"));
+    auto* without = new QLabel(withoutText, page);
+    auto* with = new QLabel(withText, page);
+    auto* totalCaption = new QLabel(totalText, page);
+    auto* f1 = new QLineEdit(QStringLiteral("0"), page);
+    auto* f2 = new QLineEdit(QStringLiteral("0"), page);
+    auto* ft = new QLineEdit(QStringLiteral("0"), page);
+    ft->setReadOnly(true);
+    ft->setStyleSheet(QStringLiteral("font-weight: bold"));
+    without->setBuddy(f1);
+    with->setBuddy(f2);
+    totalCaption->setBuddy(ft);
+    const QString suffix = activity == 1   ? QStringLiteral("com")
+                           : activity == 2 ? QStringLiteral("ind")
+                                           : QStringLiteral("serv");
+    f1->setObjectName(QStringLiteral("EDT") + suffix + QLatin1Char('1'));
+    f2->setObjectName(QStringLiteral("EDT") + suffix + QLatin1Char('2'));
+    ft->setObjectName(QStringLiteral("EDT") + suffix + QLatin1Char('3'));
+    const QString labelSuffix = activity == 1   ? QStringLiteral("CO")
+                                : activity == 2 ? QStringLiteral("IN")
+                                                : QStringLiteral("SERV");
+    without->setObjectName(QStringLiteral("LBsNFE_") + labelSuffix);
+    with->setObjectName(QStringLiteral("LBcNFE_") + labelSuffix);
+    for (QLineEdit* f : {f1, f2, ft}) {
+        f->setFixedWidth(180);
+        f->setAlignment(Qt::AlignRight);
+    }
+    auto* layout = new QGridLayout(page);
+    layout->addWidget(title, 0, 0, 1, 2);
+    layout->addWidget(without, 1, 0);
+    layout->addWidget(f1, 1, 1);
+    layout->addWidget(with, 2, 0);
+    layout->addWidget(f2, 2, 1);
+    layout->addWidget(totalCaption, 3, 0);
+    layout->addWidget(ft, 3, 1);
+    layout->setRowStretch(4, 1);
+    layout->setColumnStretch(0, 1);
+
+    switch (activity) {
+    case 1:
+        EDTcom1 = f1, EDTcom2 = f2, EDTcom3 = ft, LBsNFE_CO = without, LBcNFE_CO = with;
+        break;
+    case 2:
+        EDTind1 = f1, EDTind2 = f2, EDTind3 = ft, LBsNFE_IN = without, LBcNFE_IN = with;
+        break;
+    default:
+        EDTserv1 = f1, EDTserv2 = f2, EDTserv3 = ft, LBsNFE_SERV = without, LBcNFE_SERV = with;
+        break;
+    }
+    // Cash-register entry: every change is formatted again until the text settles.
+    for (QLineEdit* f : {f1, f2}) {
+        connect(f, &QLineEdit::textChanged, this, [f] {
+            QString text = f->text();
+            for (int i = 0; i < 8; ++i) {
+                const QString next = formatarMoeda(text);
+                if (next == text)
+                    break;
+                text = next;
+            }
+            if (text != f->text()) {
+                const QSignalBlocker block(f);
+                f->setText(text);
+            }
+            f->setCursorPosition(static_cast<int>(text.size()));
+        });
+        f->installEventFilter(this);
+        f->setText(QStringLiteral("0,00"));
+    }
+    return page;
+}
+
+QWidget* TF_LancamentosReceitas::activityPage(int activity) const {
+    switch (activity) {
+    case 1:
+        return TabVendaMerc;
+    case 2:
+        return TabVendaProIndust;
+    case 3:
+        return TabPrestServ;
+    default:
+        return TabReceitas;
+    }
+}
+
+QLineEdit* TF_LancamentosReceitas::field1(int activity) const {
+    return activity == 1 ? EDTcom1 : activity == 2 ? EDTind1 : EDTserv1;
+}
+QLineEdit* TF_LancamentosReceitas::field2(int activity) const {
+    return activity == 1 ? EDTcom2 : activity == 2 ? EDTind2 : EDTserv2;
+}
+QLineEdit* TF_LancamentosReceitas::totalField(int activity) const {
+    return activity == 1 ? EDTcom3 : activity == 2 ? EDTind3 : EDTserv3;
+}
+
+void TF_LancamentosReceitas::showOnlyPage(int page) {
+    for (int i = 0; i < PGC->count(); ++i)
+        PGC->setTabVisible(i, i == page);
+    PGC->setCurrentIndex(page);
+}
+
+void TF_LancamentosReceitas::setButtons(bool novo, bool salvar, bool altera, bool exclui) {
+    BTnovo->setEnabled(novo);
+    BTsalvar->setEnabled(salvar);
+    BTaltera->setEnabled(altera);
+    BTexclui->setEnabled(exclui);
+}
+
+void TF_LancamentosReceitas::FormCreate() {
+    ProCode->install();
+    showOnlyPage(0);
+    guarded([] {
+        DM->TB_Instituicao->open();
+        DM->TB_Instituicao->first();
+    });
+    BTimprime->setText(QStringLiteral("Emitir Relatório Mensal de > ") +
+                       ComboPeriodo->currentText());
+    setButtons(true, false, false, false);
+    BTCancela->setEnabled(true);
+}
+
+void TF_LancamentosReceitas::FormActivate() {
+    atualizaReceitas();
+}
+
+void TF_LancamentosReceitas::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+void TF_LancamentosReceitas::FormClose() {
+    for (Dataset* d : {DM->QRcomercio, DM->QRindustria, DM->QRservico})
+        d->cancel();
+    ProCode->remove();
+}
+
+bool TF_LancamentosReceitas::eventFilter(QObject* watched, QEvent* event) {
+    if (isEnter(event)) {
+        if (watched == EDTcom1) {
+            EDTcom2->setFocus();
+            return true;
+        }
+        if (watched == EDTind1) {
+            EDTind2->setFocus();
+            return true;
+        }
+        if (watched == EDTserv1) {
+            EDTserv2->setFocus();
+            return true;
+        }
+        if (watched == EDTcom2) {
+            auto* invoice = new TF_InfoNF(this);
+            invoice->exec();
+            BTsalvarClick();
+            return true;
+        }
+        if (watched == EDTind2 || watched == EDTserv2) {
+            BTsalvarClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_LancamentosReceitas::BTsalvarClick() {
+    const int page = PGC->currentIndex();
+    if (page >= 1 && page <= 3 && PGC->isTabVisible(page))
+        postEntry(page);
+    else
+        finalSteps();
+}
+
+void TF_LancamentosReceitas::postEntry(int activity) {
+    QLineEdit* f1 = field1(activity);
+    QLineEdit* f2 = field2(activity);
+    QLineEdit* ft = totalField(activity);
+    for (QLineEdit* f : {f1, f2})
+        if (f->text().isEmpty() || f->text() == QLatin1String("0,00"))
+            f->setText(QStringLiteral("0"));
+    if (isZeroText(f1->text()) && isZeroText(f2->text())) {
+        Messages::instance().information(
+            QStringLiteral("PARA PROSSEGUIR LANCE UM VALOR VÁLIDO PARA AO MENOS UM DOS CAMPOS"));
+        f1->setFocus();
+        BTsalvar->setEnabled(true);
+        finalSteps();
+        return;
+    }
+    const bool posted = guarded([&] {
+        bool yearOk = false;
+        const int year = ComboAno->currentText().toInt(&yearOk);
+        if (!yearOk)
+            throw Error(
+                QStringLiteral("'%1' não é um valor inteiro válido").arg(ComboAno->currentText()));
+        RevenueEntry entry;
+        entry.activity = activity;
+        entry.withoutDocument = amountOf(f1->text());
+        entry.withDocument = amountOf(f2->text());
+        setButtons(true, false, false, false);
+        BTCancela->setEnabled(true);
+        const Money total = entry.withDocument + entry.withoutDocument;
+        ft->setText(total.format(kTotalFormat));
+        QLabel* without = activity == 1 ? LBsNFE_CO : activity == 2 ? LBsNFE_IN : LBsNFE_SERV;
+        QLabel* with = activity == 1 ? LBcNFE_CO : activity == 2 ? LBcNFE_IN : LBcNFE_SERV;
+        entry.withCaption = with->text();
+        entry.withoutCaption = without->text();
+        entry.empresa = DBEnome->text();
+        entry.cnpj = DBEcnpj->text();
+        entry.periodo = ComboPeriodo->currentText();
+        entry.ano = year;
+        entry.numeroNF = pNumeroNFcompra;
+        entry.day = Clock::today();
+        const qint64 number = postRevenueEntry(*DM, entry);
+        if (F_Iniciar)
+            F_Iniciar->pNum = static_cast<int>(number);
+        LBnum->setText(QString::number(number));
+    });
+    if (!posted) {
+        // Nothing was stored: the entry stays on its page, ready to be saved again.
+        setButtons(false, true, false, false);
+        return;
+    }
+    Messages::instance().information(QStringLiteral("LANÇAMENTO EFETUDO COM SUCESSO !"));
+    f1->setText(QStringLiteral("0"));
+    f2->setText(QStringLiteral("0"));
+    ft->setText(QStringLiteral("0"));
+    showOnlyPage(0);
+    finalSteps();
+}
+
+void TF_LancamentosReceitas::finalSteps() {
+    const struct {
+        DBGrid* grid;
+        int activity;
+    } lists[] = {{DBGcom, 1}, {DBGind, 2}, {DBGserv, 3}};
+    for (const auto& list : lists) {
+        Dataset* dataset = list.grid->dataSource()->dataset();
+        if (dataset->state() == Dataset::State::Edit || dataset->state() == Dataset::State::Insert)
+            guarded([&] { storeCorrection(*DM, *dataset, list.activity); });
+    }
+    setGridsWritable(false);
+    atualizaReceitas();
+    if (F_Iniciar)
+        F_Iniciar->AtualizaContadoresADO();
+}
+
+void TF_LancamentosReceitas::setGridsWritable(bool writable, DBGrid* only) {
+    for (DBGrid* grid : {DBGcom, DBGind, DBGserv})
+        if (!only || grid == only)
+            grid->setWritable(writable);
+}
+
+void TF_LancamentosReceitas::recomputeRowTotal(DBGrid* grid) {
+    Dataset* dataset = grid->dataSource()->dataset();
+    if (dataset->state() != Dataset::State::Edit && dataset->state() != Dataset::State::Insert)
+        return;
+    guarded([dataset] {
+        dataset->setValue(QStringLiteral("TOTAL"),
+                          QVariant::fromValue(dataset->asMoney(QStringLiteral("SEM_NF_VALOR")) +
+                                              dataset->asMoney(QStringLiteral("COM_NF_VALOR"))));
+    });
+}
+
+void TF_LancamentosReceitas::gridCellClick(DBGrid* grid) {
+    const bool selected = guarded([grid] {
+        Dataset* dataset = grid->dataSource()->dataset();
+        const QString number = dataset->asString(QStringLiteral("ID_TRANS"));
+        Dataset* locate = DM->QRlocate;
+        locate->close();
+        locate->setSql(
+            QStringLiteral(" select * from TB_MEI_RECEITAS WHERE TB_MEI_RECEITAS.ID_TRANS=:pCod"));
+        locate->setParam(QStringLiteral("pCod"), number);
+        locate->open();
+    });
+    if (!selected)
+        return;
+    BTaltera->setEnabled(true);
+    BTexclui->setEnabled(true);
+    for (DBGrid* g : {DBGcom, DBGind, DBGserv})
+        g->setEnabled(g == grid);
+}
+
+void TF_LancamentosReceitas::BTalteraClick() {
+    BTaltera->setEnabled(false);
+    BTsalvar->setEnabled(true);
+    DBGrid* focused = nullptr;
+    for (DBGrid* grid : {DBGcom, DBGind, DBGserv}) {
+        if (grid->hasFocus()) {
+            focused = grid;
+            break;
+        }
+    }
+    if (!focused) {
+        Messages::instance().information(
+            QStringLiteral("Selecione um registro em um dos grids para alterar."));
+        return;
+    }
+    const bool editing = guarded([focused] {
+        Dataset* dataset = focused->dataSource()->dataset();
+        if (dataset->state() != Dataset::State::Edit && dataset->state() != Dataset::State::Insert)
+            dataset->edit();
+    });
+    if (!editing)
+        return;
+    focused->setWritable(true);
+    Messages::instance().information(
+        QStringLiteral("Agora você pode editar os campos diretamente no grid."));
+}
+
+void TF_LancamentosReceitas::BTCancelaClick() {
+    showOnlyPage(0);
+    setButtons(true, false, false, false);
+    BTCancela->setEnabled(true);
+    for (DBGrid* grid : {DBGcom, DBGind, DBGserv})
+        grid->setEnabled(true);
+    for (int activity = 1; activity <= 3; ++activity) {
+        field1(activity)->clear();
+        field2(activity)->clear();
+        totalField(activity)->clear();
+    }
+    for (Dataset* d : {DM->QRcomercio, DM->QRindustria, DM->QRservico})
+        d->cancel();
+    setGridsWritable(false);
+}
+
+void TF_LancamentosReceitas::BTnovoClick() {
+    auto* dialog = new TF_TipoReceita(this);
+    guarded([] {
+        if (!DM->QRrelatorioMensal->isActive())
+            DM->QRrelatorioMensal->open();
+    });
+    dialog->exec();
+}
+
+void TF_LancamentosReceitas::BTexcluiClick() {
+    const bool deleted = guarded([] {
+        DM->QRlocate->deleteCurrent();
+        for (Dataset* d : {DM->QRcomercio, DM->QRindustria, DM->QRservico}) {
+            d->close();
+            d->open();
+        }
+    });
+    if (!deleted)
+        return;
+    Messages::instance().information(QStringLiteral("REGISTRO EXCLUÍDO COM SUCESSO !"));
+    atualizaReceitas();
+    if (F_Iniciar)
+        F_Iniciar->AtualizaContadoresADO();
+}
+
+void TF_LancamentosReceitas::BTimprimeClick() {
+    if (F_Iniciar)
+        F_Iniciar->pAno = ComboAno->currentText();
+    // The place-and-date dialog of the monthly report opens from here.
+}
+
+void TF_LancamentosReceitas::BTsairClick() {
+    close();
+}
+
+void TF_LancamentosReceitas::atualizaReceitas() {
+    guarded([this] {
+        LBcom->setText(QStringLiteral("0"));
+        LBind->setText(QStringLiteral("0"));
+        LBserv->setText(QStringLiteral("0"));
+        const QString month = ComboPeriodo->currentText();
+        const QString yearText = ComboAno->currentText();
+        bool ok = false;
+        const int year = yearText.toInt(&ok);
+        if (!ok)
+            throw Error(QStringLiteral("'%1' não é um valor inteiro válido").arg(yearText));
+        BTimprime->setText(QStringLiteral("Emitir Relatório Mensal de > ") + month);
+
+        Dataset* lists[] = {DM->QRcomercio, DM->QRindustria, DM->QRservico};
+        QLabel* labels[] = {LBcom, LBind, LBserv};
+        Money monthTotal;
+        for (int i = 0; i < 3; ++i) {
+            const Activity& activity = activityOf(i + 1);
+            const QString where =
+                QStringLiteral("  WHERE (((%1.PERIODO)=:pPeriodo) AND ((%1.ANO)=:pAno))")
+                    .arg(activity.detailTable);
+            Dataset* list = lists[i];
+            list->close();
+            list->setSql(QStringLiteral("SELECT * FROM ") + activity.detailTable + where);
+            list->setParam(QStringLiteral("pPeriodo"), month);
+            list->setParam(QStringLiteral("pAno"), year);
+            list->open();
+            for (const char* field : {"COM_NF_VALOR", "SEM_NF_VALOR", "TOTAL"})
+                list->setDisplayFormat(QString::fromLatin1(field), kGridFormat);
+
+            Dataset* sum = DM->QRsomaSubRece;
+            sum->close();
+            sum->setSql(QStringLiteral("SELECT Sum(%1.TOTAL) AS %2  FROM %1")
+                            .arg(activity.detailTable, activity.sumAlias) +
+                        where);
+            sum->declareField(activity.sumAlias, FieldKind::Money);
+            sum->setParam(QStringLiteral("pPeriodo"), month);
+            sum->setParam(QStringLiteral("pAno"), year);
+            sum->open();
+            sum->setDisplayFormat(activity.sumAlias, kGridFormat);
+            if (!sum->isNull(activity.sumAlias)) {
+                monthTotal += sum->asMoney(activity.sumAlias);
+                labels[i]->setText(sum->displayText(activity.sumAlias));
+            }
+        }
+        LBsomaLim->setText(QStringLiteral("R$ ") + monthTotal.format(kTotalFormat));
+        const bool overLimit = monthTotal >= *Money::parse(kMonthlyMaximum);
+        QPalette pal = LBsomaLim->palette();
+        pal.setColor(QPalette::WindowText, overLimit ? QColor(255, 0, 0) : QColor(128, 128, 128));
+        LBsomaLim->setPalette(pal);
+
+        Dataset* report = DM->QRrelatorioMensal;
+        report->close();
+        report->setSql(TDM::monthlyReportSql());
+        report->setParam(QStringLiteral("pPeriodo"), month);
+        report->setParam(QStringLiteral("pAno"), QString::number(year));
+        report->open();
+
+        Dataset* locate = DM->QRlocate;
+        locate->close();
+        locate->setSql(QStringLiteral("select Sum(TB_MEI_RECEITAS.RECEITAS_TOTAL) AS "
+                                      "SomaDeRECEITAS_TOTAL FROM TB_MEI_RECEITAS where "
+                                      "TB_MEI_RECEITAS.ANO=:pAno "));
+        locate->declareField(QStringLiteral("SomaDeRECEITAS_TOTAL"), FieldKind::Money);
+        locate->setParam(QStringLiteral("pAno"), QString::number(year));
+        locate->open();
+        locate->setDisplayFormat(QStringLiteral("SomaDeRECEITAS_TOTAL"), kGridFormat);
+        pSomaLimite = locate->displayText(QStringLiteral("SomaDeRECEITAS_TOTAL"));
+        LBlanc->setText(pSomaLimite);
+    });
+}
+
+int TF_LancamentosReceitas::NomeMesParaNumero(const QString& NomeMes) {
+    static const QStringList plain = {"Janeiro",  "Fevereiro", "Marco",    "Abril",
+                                      "Maio",     "Junho",     "Julho",    "Agosto",
+                                      "Setembro", "Outubro",   "Novembro", "Dezembro"};
+    const QString name = RemoverAcentos(NomeMes);
+    for (int i = 0; i < plain.size(); ++i)
+        if (name.compare(plain[i], Qt::CaseInsensitive) == 0)
+            return i + 1;
+    return 0;
+}
+
+QString TF_LancamentosReceitas::NomeMes(int Mes) {
+    static const QStringList accented = {"Janeiro",  "Fevereiro", "Março",    "Abril",
+                                         "Maio",     "Junho",     "Julho",    "Agosto",
+                                         "Setembro", "Outubro",   "Novembro", "Dezembro"};
+    if (Mes < 1 || Mes > 12)
+        return {};
+    return accented[Mes - 1];
+}
+
+QDateTime TF_LancamentosReceitas::UltimoDiaDoMes(int Ano, int Mes) {
+    const QDate first(Ano, Mes, 1);
+    return QDateTime(first.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
+}
+
+QString TF_LancamentosReceitas::RemoverAcentos(const QString& S) {
+    static const QString from = QStringLiteral("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÒÓÔÕÖÙÚÛÜàáâãäçèéêëìíîïòóôõöùúûü");
+    static const QString to = QStringLiteral("AAAAACEEEEIIIIOOOOOUUUUaaaaaceeeeiiiiooooouuuu");
+    QString result = S;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const qsizetype at = from.indexOf(result[i]);
+        if (at >= 0)
+            result[i] = to[at];
+    }
+    return result;
+}

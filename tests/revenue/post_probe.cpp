@@ -1,0 +1,44 @@
+// Posts revenue entries into an application folder's database through the same code path as the
+// entry window, for the tests of two programs posting at once.
+#include "platform/Application.h"
+#include "platform/Error.h"
+#include "rendalo/data/DataModule.h"
+#include "rendalo/revenue/Posting.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "uso: post-probe PASTA QUANTIDADE ATIVIDADE\n");
+        return 2;
+    }
+    app::setFolder(QString::fromLocal8Bit(argv[1]));
+    const int count = QString::fromLatin1(argv[2]).toInt();
+    const int activity = QString::fromLatin1(argv[3]).toInt();
+    TDM dm;
+    if (app::terminated() || !dm.Con.isOpen())
+        return 3;
+    try {
+        for (int i = 0; i < count; ++i) {
+            RevenueEntry entry;
+            entry.activity = activity;
+            entry.withDocument = Money::fromCents(100 + i);
+            entry.withoutDocument = Money::fromCents(1);
+            entry.withCaption = QStringLiteral("com");
+            entry.withoutCaption = QStringLiteral("sem");
+            entry.periodo = QStringLiteral("MARÇO");
+            entry.ano = 2024;
+            entry.day = QDate(2024, 3, 1);
+            postRevenueEntry(dm, entry);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(errorText(e)));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,639 @@
+// The month's revenue: posting entries cash-register style, the lists and totals that follow,
+// corrections, deletions, the period and type dialogs, and posting from two programs at once.
+#include "platform/Clock.h"
+#include "rendalo/data/DataModule.h"
+#include "rendalo/revenue/Posting.h"
+#include "rendalo/revenue/TF_InfoNF.h"
+#include "rendalo/revenue/TF_LancamentosReceitas.h"
+#include "rendalo/revenue/TF_RefLanc.h"
+#include "rendalo/revenue/TF_TipoReceita.h"
+#include "rendalo/shell/TF_Iniciar.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSqlQuery>
+
+namespace {
+const QString kPosted = QStringLiteral("LANÇAMENTO EFETUDO COM SUCESSO !");
+const QString kCommerceWithout =
+    QStringLiteral("I – Revenda de mercadorias com dispensa de emissão de documento fiscal ");
+const QString kServicesWith =
+    QStringLiteral("VIII – Receita com prestação de serviços com documento fiscal emitido");
+
+struct Buttons {
+    bool novo, salvar, altera, cancela, exclui;
+    bool operator==(const Buttons&) const = default;
+};
+} // namespace
+
+namespace QTest {
+template <> char* toString(const Buttons& b) {
+    return qstrdup(QStringLiteral("Nova %1 Salvar %2 Alterar %3 Cancelar %4 Excluir %5")
+                       .arg(b.novo)
+                       .arg(b.salvar)
+                       .arg(b.altera)
+                       .arg(b.cancela)
+                       .arg(b.exclui)
+                       .toUtf8()
+                       .constData());
+}
+} // namespace QTest
+
+class TestRevenue : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void monthHelpers();
+    void typingFillsFromTheRight();
+    void commerceWithoutDocumentOnly();
+    void industryWithBoth();
+    void servicesWithDocumentOnly();
+    void bothZeroIsRefused();
+    void postingNumbersAndReuse();
+    void invoiceNumberCarriedOver();
+    void enterInFieldTwo();
+    void monthTotalColourAtTheLimit_data();
+    void monthTotalColourAtTheLimit();
+    void monthWithCommerceOnly();
+    void correctionFollowsEverywhere();
+    void deletionAndItsTotals();
+    void noCompanyRow();
+    void buttonAndPageStates();
+    void cancelLeavesZeroes();
+    void periodDialog();
+    void unknownYearGivesConversionError();
+    void typeDialog_data();
+    void typeDialog();
+    void detailFailureStoresNothing();
+    void twoProgramsPostingAtOnce();
+
+private:
+    TF_LancamentosReceitas* openEntry(const QString& month, const QString& year);
+    void post(TF_LancamentosReceitas* w, int activity, const QString& f1, const QString& f2);
+    Buttons buttons(TF_LancamentosReceitas* w) const;
+    QVariant one(const QString& sql) const { return app_->scalar(sql); }
+    std::unique_ptr<TestApp> app_;
+    std::unique_ptr<TF_Iniciar> main_;
+    std::unique_ptr<TDM> dm_;
+};
+
+void TestRevenue::init() {
+    app_ = std::make_unique<TestApp>();
+    app_->writeBaseServ("servidor");
+    QDir().mkpath(app_->path("LOGO"));
+    QImage logo(40, 30, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    QVERIFY(logo.save(app_->path("LOGO/LogoVion6.jpg"), "JPG"));
+    app_->sql("INSERT INTO TB_INSTITUICAO (NOME_EMP, CNPJ) VALUES ('PADARIA BOM PÃO', "
+              "'12.345.678/0001-90')");
+    Clock::setFixed(QDateTime(QDate(2024, 4, 2), QTime(9, 30)));
+    main_ = std::make_unique<TF_Iniciar>();
+    main_->Login = "S";
+    dm_ = std::make_unique<TDM>();
+    QVERIFY(DM->Con.isOpen());
+}
+
+void TestRevenue::cleanup() {
+    closeLeftoverModals();
+    delete F_LancamentosReceitas;
+    dm_.reset();
+    main_.reset();
+    app_.reset();
+}
+
+TF_LancamentosReceitas* TestRevenue::openEntry(const QString& month, const QString& year) {
+    auto* w = new TF_LancamentosReceitas(main_.get());
+    w->ComboPeriodo->setCurrentIndex(w->ComboPeriodo->findText(month));
+    w->ComboAno->setCurrentIndex(w->ComboAno->findText(year));
+    w->show();
+    if (!QTest::qWaitForWindowActive(w))
+        qWarning("entry window not active");
+    w->atualizaReceitas();
+    return w;
+}
+
+// Nova Receita, the activity in the type dialog, the two amounts typed, Salvar.
+void TestRevenue::post(TF_LancamentosReceitas* w, int activity, const QString& f1,
+                       const QString& f2) {
+    whenModal<TF_TipoReceita>([activity](TF_TipoReceita* d) {
+        d->ComboTipo->setCurrentIndex(activity - 1);
+        QTest::mouseClick(d->BTconfirma, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->BTnovo, Qt::LeftButton);
+    // The offscreen screen gives no window the focus back when a dialog closes.
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(w->PGC->currentIndex(), activity);
+    typeText(w->field1(activity), f1);
+    typeText(w->field2(activity), f2);
+    QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
+}
+
+Buttons TestRevenue::buttons(TF_LancamentosReceitas* w) const {
+    return {w->BTnovo->isEnabled(), w->BTsalvar->isEnabled(), w->BTaltera->isEnabled(),
+            w->BTCancela->isEnabled(), w->BTexclui->isEnabled()};
+}
+
+void TestRevenue::monthHelpers() {
+    QCOMPARE(TF_LancamentosReceitas::NomeMesParaNumero("MARÇO"), 3);
+    QCOMPARE(TF_LancamentosReceitas::NomeMesParaNumero("marco"), 3);
+    QCOMPARE(TF_LancamentosReceitas::NomeMesParaNumero("DEZEMBRO"), 12);
+    QCOMPARE(TF_LancamentosReceitas::NomeMesParaNumero(""), 0);
+    QCOMPARE(TF_LancamentosReceitas::NomeMesParaNumero("Marzo"), 0);
+    QCOMPARE(TF_LancamentosReceitas::NomeMes(3), QString("Março"));
+    QCOMPARE(TF_LancamentosReceitas::NomeMes(13), QString());
+    QCOMPARE(TF_LancamentosReceitas::NomeMes(0), QString());
+    QCOMPARE(TF_LancamentosReceitas::UltimoDiaDoMes(2024, 2).date(), QDate(2024, 2, 29));
+    QCOMPARE(TF_LancamentosReceitas::UltimoDiaDoMes(2023, 2).date(), QDate(2023, 2, 28));
+    QCOMPARE(TF_LancamentosReceitas::UltimoDiaDoMes(2024, 12).date(), QDate(2024, 12, 31));
+    QCOMPARE(TF_LancamentosReceitas::UltimoDiaDoMes(2024, 2).time(), QTime(23, 59, 59, 999));
+    QCOMPARE(TF_LancamentosReceitas::RemoverAcentos("ÀÁÂÃÄ Ç ÈÉÊË ÌÍÎÏ ÒÓÔÕÖ ÙÚÛÜ àáâãä ç èéêë "
+                                                    "ìíîï òóôõö ùúûü Ñ ñ Å ý"),
+             QString("AAAAA C EEEE IIII OOOOO UUUU aaaaa c eeee iiii ooooo uuuu Ñ ñ Å ý"));
+}
+
+void TestRevenue::typingFillsFromTheRight() {
+    auto* w = openEntry("MARÇO", "2024");
+    whenModal<TF_TipoReceita>(
+        [](TF_TipoReceita* d) { QTest::mouseClick(d->BTconfirma, Qt::LeftButton); });
+    QTest::mouseClick(w->BTnovo, Qt::LeftButton);
+    QCOMPARE(w->EDTcom1->text(), QString("0,00"));
+    QStringList seen;
+    for (const char* digit : {"1", "2", "3", "4", "5"}) {
+        QTest::keyClicks(w->EDTcom1, digit);
+        seen << w->EDTcom1->text();
+    }
+    QCOMPARE(seen, QStringList({"0,01", "0,12", "1,23", "12,34", "123,45"}));
+    QCOMPARE(w->EDTcom1->cursorPosition(), 6);
+    QTest::keyClicks(w->EDTcom1, "6789");
+    QCOMPARE(w->EDTcom1->text(), QString("1.234.567,89"));
+    QTest::keyClick(w->EDTcom1, Qt::Key_Backspace);
+    QCOMPARE(w->EDTcom1->text(), QString("123.456,78"));
+}
+
+void TestRevenue::commerceWithoutDocumentOnly() {
+    auto* w = openEntry("MARÇO", "2024");
+    post(w, 1, "10000", "");
+    QCOMPARE(app_->messages().texts(), QStringList({kPosted}));
+    QSqlQuery row = [&] {
+        static Database db;
+        db.open(app_->databasePath());
+        QSqlQuery q =
+            db.exec("SELECT ID_TRANS, COM_VAL_CNF, COM_VAL_SNF, COM_TOTAL, IND_TOTAL, "
+                    "SERV_TOTAL, RECEITAS_TOTAL, TIPO_LANC, PERIODO, ANO, EMPRESA_NOME, CNPJ, "
+                    "IND_VAL_CNF, SER_VAL_SNF FROM TB_MEI_RECEITAS");
+        q.next();
+        return q;
+    }();
+    QCOMPARE(row.value(0).toInt(), 1);
+    QCOMPARE(row.value(1).toLongLong(), 0LL);
+    QCOMPARE(row.value(2).toLongLong(), 1000000LL);
+    QCOMPARE(row.value(3).toLongLong(), 1000000LL);
+    QCOMPARE(row.value(4).toLongLong(), 0LL);
+    QCOMPARE(row.value(5).toLongLong(), 0LL);
+    QCOMPARE(row.value(6).toLongLong(), 1000000LL);
+    QCOMPARE(row.value(7).toString(), kCommerceWithout);
+    QCOMPARE(row.value(8).toString(), QString("MARÇO"));
+    QCOMPARE(row.value(9).toString(), QString("2024"));
+    QCOMPARE(row.value(10).toString(), QString("PADARIA BOM PÃO"));
+    QCOMPARE(row.value(11).toString(), QString("12.345.678/0001-90"));
+    QCOMPARE(row.value(12).toLongLong(), 0LL);
+    QCOMPARE(row.value(13).toLongLong(), 0LL);
+    QCOMPARE(one("SELECT SEM_NF_VALOR || '/' || COM_NF_VALOR || '/' || TOTAL || '/' || ID_TRANS "
+                 "|| '/' || DATA || '/' || ANO || '/' || typeof(ANO) || '/' || DESCRICAO_SNF FROM "
+                 "TB_MEI_COMERCIO")
+                 .toString(),
+             "1000000/0/1000000/1/2024-04-02/2024/integer/" + kCommerceWithout);
+    QCOMPARE(one("SELECT count(*) FROM TB_MEI_INDUSTRIA").toInt(), 0);
+    // The window follows: back on the lists, the row listed, totals and counters refreshed.
+    QCOMPARE(w->PGC->currentIndex(), 0);
+    QVERIFY(!w->PGC->isTabVisible(1));
+    QCOMPARE(w->LBnum->text(), QString("1"));
+    QCOMPARE(main_->pNum, 1);
+    QCOMPARE(w->DBGcom->model()->rowCount(), 1);
+    QCOMPARE(w->LBcom->text(), QString("100,00"));
+    QCOMPARE(w->LBsomaLim->text(), QString("R$ 100,00"));
+    QCOMPARE(w->LBlanc->text(), QString("100,00"));
+    QCOMPARE(main_->LBcontMensal->text(), QString("1"));
+    QCOMPARE(w->EDTcom1->text(), QString("0,00"));
+    QCOMPARE(w->EDTcom3->text(), QString("0"));
+    QCOMPARE(DM->QRrelatorioMensal->asMoney("SomaDeCOM_VAL_SNF"), Money::fromCents(10000));
+}
+
+void TestRevenue::industryWithBoth() {
+    auto* w = openEntry("JULHO", "2025");
+    post(w, 2, "150", "1.234,56");
+    QCOMPARE(one("SELECT TIPO_LANC FROM TB_MEI_RECEITAS").toString(),
+             QString("LANÇAMENTOS COM E SEM NF"));
+    QCOMPARE(one("SELECT IND_VAL_SNF || '/' || IND_VAL_CNF || '/' || IND_TOTAL || '/' || "
+                 "COM_TOTAL || '/' || SERV_TOTAL || '/' || RECEITAS_TOTAL FROM TB_MEI_RECEITAS")
+                 .toString(),
+             QString("15000/12345600/12360600/0/0/12360600"));
+    QCOMPARE(one("SELECT TOTAL FROM TB_MEI_INDUSTRIA").toLongLong(), 12360600LL);
+    QCOMPARE(w->LBind->text(), QString("1.236,06"));
+}
+
+void TestRevenue::servicesWithDocumentOnly() {
+    auto* w = openEntry("MAIO", "2024");
+    post(w, 3, "", "2500");
+    QCOMPARE(one("SELECT TIPO_LANC FROM TB_MEI_RECEITAS").toString(), kServicesWith);
+    QCOMPARE(one("SELECT SER_VAL_CNF FROM TB_MEI_RECEITAS").toLongLong(), 250000LL);
+    QCOMPARE(one("SELECT count(*) FROM TB_MEI_SERVICO").toInt(), 1);
+}
+
+void TestRevenue::bothZeroIsRefused() {
+    auto* w = openEntry("MAIO", "2024");
+    post(w, 3, "", "");
+    QCOMPARE(app_->messages().texts(),
+             QStringList({"PARA PROSSEGUIR LANCE UM VALOR VÁLIDO PARA AO MENOS UM DOS CAMPOS"}));
+    QCOMPARE(one("SELECT count(*) FROM TB_MEI_RECEITAS").toInt(), 0);
+    QCOMPARE(w->PGC->currentIndex(), 3);
+    QVERIFY(w->BTsalvar->isEnabled());
+    QTRY_VERIFY(w->EDTserv1->hasFocus());
+}
+
+void TestRevenue::postingNumbersAndReuse() {
+    auto* w = openEntry("MARÇO", "2024");
+    post(w, 1, "100", "");
+    post(w, 2, "200", "");
+    QCOMPARE(one("SELECT group_concat(ID_TRANS) FROM TB_MEI_RECEITAS").toString(), QString("1,2"));
+    // Delete the posting with the largest number: a click on its row, then Excluír.
+    QTest::mouseClick(w->DBGind->viewport(), Qt::LeftButton, {},
+                      w->DBGind->visualRect(w->DBGind->model()->index(0, 1)).center());
+    QTest::mouseClick(w->BTexclui, Qt::LeftButton);
+    QCOMPARE(app_->messages().texts().last(), QString("REGISTRO EXCLUÍDO COM SUCESSO !"));
+    QCOMPARE(one("SELECT count(*) FROM TB_MEI_INDUSTRIA").toInt(), 0);
+    post(w, 3, "300", "");
+    QCOMPARE(one("SELECT group_concat(ID_TRANS) FROM TB_MEI_RECEITAS").toString(), QString("1,2"));
+    QCOMPARE(one("SELECT ID_TRANS FROM TB_MEI_SERVICO").toInt(), 2);
+}
+
+void TestRevenue::invoiceNumberCarriedOver() {
+    auto* w = openEntry("MARÇO", "2024");
+    post(w, 1, "100", "");
+    QCOMPARE(one("SELECT NUMERO_NF FROM TB_MEI_COMERCIO").toString(), QString());
+    w->pNumeroNFcompra = "4711";
+    post(w, 1, "200", "");
+    post(w, 1, "300", "");
+    QCOMPARE(
+        one("SELECT group_concat(coalesce(NUMERO_NF, '-'), ',') FROM TB_MEI_COMERCIO").toString(),
+        QString(",4711,4711"));
+}
+
+void TestRevenue::enterInFieldTwo() {
+    auto* w = openEntry("MARÇO", "2024");
+    whenModal<TF_TipoReceita>(
+        [](TF_TipoReceita* d) { QTest::mouseClick(d->BTconfirma, Qt::LeftButton); });
+    QTest::mouseClick(w->BTnovo, Qt::LeftButton);
+    w->activateWindow();
+    QTRY_VERIFY(w->EDTcom1->hasFocus());
+    QTest::keyClicks(w->EDTcom1, "500");
+    QTest::keyClick(w->EDTcom1, Qt::Key_Return);
+    QTRY_VERIFY(w->EDTcom2->hasFocus());
+    QTest::keyClicks(w->EDTcom2, "250");
+    bool invoiceDialog = false;
+    whenModal<TF_InfoNF>([&](TF_InfoNF* d) {
+        invoiceDialog = true;
+        QCOMPARE(one("SELECT count(*) FROM TB_MEI_RECEITAS").toInt(), 0);
+        d->accept();
+    });
+    QTest::keyClick(w->EDTcom2, Qt::Key_Return);
+    QVERIFY(invoiceDialog);
+    QCOMPARE(one("SELECT COM_TOTAL FROM TB_MEI_RECEITAS").toLongLong(), 75000LL);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+
+    // Industry and services post at once.
+    whenModal<TF_TipoReceita>([](TF_TipoReceita* d) {
+        d->ComboTipo->setCurrentIndex(1);
+        QTest::mouseClick(d->BTconfirma, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->BTnovo, Qt::LeftButton);
+    QTest::keyClicks(w->EDTind2, "100");
+    QTest::keyClick(w->EDTind2, Qt::Key_Enter);
+    QCOMPARE(one("SELECT count(*) FROM TB_MEI_INDUSTRIA").toInt(), 1);
+    QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == w);
+}
+
+void TestRevenue::monthTotalColourAtTheLimit_data() {
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("below") << "674999"
+                           << "R$ 6.749,99" << QColor(128, 128, 128);
+    QTest::newRow("at the limit") << "675000"
+                                  << "R$ 6.750,00" << QColor(255, 0, 0);
+}
+
+void TestRevenue::monthTotalColourAtTheLimit() {
+    QFETCH(QString, amount);
+    QFETCH(QString, text);
+    QFETCH(QColor, colour);
+    auto* w = openEntry("MARÇO", "2024");
+    // Split over two activities so that the sum, not one entry, reaches the limit.
+    post(w, 1, "500000", "");
+    post(w, 3, QString::number(amount.toLongLong() - 500000), "");
+    QCOMPARE(w->LBsomaLim->text(), text);
+    QCOMPARE(w->LBsomaLim->palette().color(QPalette::WindowText), colour);
+}
+
+void TestRevenue::monthWithCommerceOnly() {
+    auto* w = openEntry("MARÇO", "2024");
+    post(w, 1, "123456", "");
+    post(w, 1, "1", "");
+    QCOMPARE(w->LBcom->text(), QString("1.234,57"));
+    QCOMPARE(w->LBind->text(), QString("0"));
+    QCOMPARE(w->LBserv->text(), QString("0"));
+    // Another month shows nothing of it.
+    w->ComboPeriodo->setCurrentIndex(w->ComboPeriodo->findText("ABRIL"));
+    w->atualizaReceitas();
+    QCOMPARE(w->LBcom->text(), QString("0"));
+    QCOMPARE(w->DBGcom->model()->rowCount(), 0);
+    QCOMPARE(w->LBsomaLim->text(), QString("R$ 0,00"));
+    QCOMPARE(w->LBlanc->text(), QString("1.234,57"));
+    QCOMPARE(w->BTimprime->text(), QString("Emitir Relatório Mensal de > ABRIL"));
+}
+
+void TestRevenue::correctionFollowsEverywhere() {
+    auto* w = openEntry("MARÇO", "2024");
+    post(w, 1, "10000", "");
+    DBGrid* grid = w->DBGcom;
+    const int semColumn = 3;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, semColumn)).center());
+    QVERIFY(!w->DBGind->isEnabled());
+    QVERIFY(!w->DBGserv->isEnabled());
+    grid->setFocus();
+    QTest::mouseClick(w->BTaltera, Qt::LeftButton);
+    QCOMPARE(app_->messages().texts().last(),
+             QString("Agora você pode editar os campos diretamente no grid."));
+    QVERIFY(grid->writable());
+    // The amount typed in Brazilian notation; leaving the column recomputes the row's total.
+    grid->setCurrentIndex(grid->model()->index(0, semColumn));
+    QVERIFY(grid->model()->setData(grid->model()->index(0, semColumn), "1.150,00", Qt::EditRole));
+    grid->setCurrentIndex(grid->model()->index(0, semColumn + 1));
+    QCOMPARE(grid->model()->index(0, 4).data().toString(), QString("1.150,00"));
+    QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
+    QVERIFY(!grid->writable());
+    QCOMPARE(one("SELECT SEM_NF_VALOR || '/' || TOTAL FROM TB_MEI_COMERCIO").toString(),
+             QString("11500000/11500000"));
+    // The summary row follows, so the report query and the year total agree with the list.
+    QCOMPARE(one("SELECT COM_VAL_SNF || '/' || COM_TOTAL || '/' || RECEITAS_TOTAL FROM "
+                 "TB_MEI_RECEITAS")
+                 .toString(),
+             QString("11500000/11500000/11500000"));
+    QCOMPARE(w->LBcom->text(), QString("1.150,00"));
+    QCOMPARE(DM->QRrelatorioMensal->asMoney("SomaDeCOM_TOTAL"), Money::fromCents(115000));
+    QCOMPARE(w->LBlanc->text(), QString("1.150,00"));
+}
+
+void TestRevenue::deletionAndItsTotals() {
+    auto* w = openEntry("MARÇO", "2024");
+    post(w, 1, "10000", "");
+    post(w, 1, "2500", "");
+    QCOMPARE(w->LBcom->text(), QString("125,00"));
+    QTest::mouseClick(w->DBGcom->viewport(), Qt::LeftButton, {},
+                      w->DBGcom->visualRect(w->DBGcom->model()->index(1, 1)).center());
+    QTest::mouseClick(w->BTexclui, Qt::LeftButton);
+    QCOMPARE(w->DBGcom->model()->rowCount(), 1);
+    QCOMPARE(w->LBcom->text(), QString("100,00"));
+    QCOMPARE(w->LBsomaLim->text(), QString("R$ 100,00"));
+    QCOMPARE(DM->QRrelatorioMensal->asMoney("SomaDeRECEITAS_TOTAL"), Money::fromCents(10000));
+    QCOMPARE(main_->LBcontMensal->text(), QString("1"));
+    // A second Excluír without a new click deletes nothing and says why.
+    const int before = static_cast<int>(app_->messages().shown.size());
+    QTest::mouseClick(w->BTexclui, Qt::LeftButton);
+    QCOMPARE(app_->messages().shown.size(), before + 1);
+    QCOMPARE(app_->messages().shown.last().kind, QString("error"));
+    QCOMPARE(one("SELECT count(*) FROM TB_MEI_RECEITAS").toInt(), 1);
+}
+
+void TestRevenue::noCompanyRow() {
+    app_->sql("DELETE FROM TB_INSTITUICAO");
+    DM->TB_Instituicao->refresh();
+    auto* w = openEntry("MARÇO", "2024");
+    QCOMPARE(w->DBEnome->text(), QString());
+    post(w, 2, "100", "");
+    QCOMPARE(app_->messages().texts(), QStringList({kPosted}));
+    QCOMPARE(one("SELECT coalesce(EMPRESA_NOME, '') || '|' || coalesce(CNPJ, '') FROM "
+                 "TB_MEI_RECEITAS")
+                 .toString(),
+             QString("|"));
+}
+
+void TestRevenue::buttonAndPageStates() {
+    auto* w = openEntry("MARÇO", "2024");
+    QCOMPARE(buttons(w), (Buttons{true, false, false, true, false}));
+    QCOMPARE(w->PGC->currentIndex(), 0);
+    for (int page = 1; page <= 3; ++page)
+        QVERIFY(!w->PGC->isTabVisible(page));
+    whenModal<TF_TipoReceita>(
+        [](TF_TipoReceita* d) { QTest::mouseClick(d->BTconfirma, Qt::LeftButton); });
+    QTest::mouseClick(w->BTnovo, Qt::LeftButton);
+    QCOMPARE(buttons(w), (Buttons{false, true, false, true, false}));
+    QVERIFY(!w->PGC->isTabVisible(0));
+    QVERIFY(w->PGC->isTabVisible(1));
+    typeText(w->EDTcom1, "100");
+    QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
+    QCOMPARE(buttons(w), (Buttons{true, false, false, true, false}));
+    // Alterar with no grid focused.
+    w->BTCancela->setFocus();
+    QTest::mouseClick(w->BTaltera, Qt::LeftButton);
+    QCOMPARE(buttons(w), (Buttons{true, false, false, true, false}));
+    QTest::mouseClick(w->DBGcom->viewport(), Qt::LeftButton, {},
+                      w->DBGcom->visualRect(w->DBGcom->model()->index(0, 1)).center());
+    QCOMPARE(buttons(w), (Buttons{true, false, true, true, true}));
+    QVERIFY(w->DBGcom->isEnabled());
+    QVERIFY(!w->DBGind->isEnabled());
+    QVERIFY(!w->DBGserv->isEnabled());
+    w->setFocus();
+    w->BTCancela->setFocus();
+    QTest::mouseClick(w->BTaltera, Qt::LeftButton);
+    QCOMPARE(app_->messages().texts().last(),
+             QString("Selecione um registro em um dos grids para alterar."));
+    QCOMPARE(buttons(w), (Buttons{true, true, false, true, true}));
+    QTest::mouseClick(w->BTCancela, Qt::LeftButton);
+    QCOMPARE(buttons(w), (Buttons{true, false, false, true, false}));
+    QVERIFY(w->DBGind->isEnabled());
+    QVERIFY(w->DBGserv->isEnabled());
+}
+
+void TestRevenue::cancelLeavesZeroes() {
+    auto* w = openEntry("MARÇO", "2024");
+    for (int activity = 1; activity <= 3; ++activity) {
+        typeText(w->field1(activity), "123");
+        typeText(w->field2(activity), "45");
+        w->totalField(activity)->setText("9,99");
+    }
+    QTest::mouseClick(w->BTCancela, Qt::LeftButton);
+    for (int activity = 1; activity <= 3; ++activity) {
+        QCOMPARE(w->field1(activity)->text(), QString("0,00"));
+        QCOMPARE(w->field2(activity)->text(), QString("0,00"));
+        QCOMPARE(w->totalField(activity)->text(), QString());
+    }
+}
+
+void TestRevenue::periodDialog() {
+    app_->sql("INSERT INTO TB_MEI_COMERCIO (ID_TRANS, TOTAL, PERIODO, ANO) VALUES (NULL, 50000, "
+              "'MARÇO', 2024)");
+    auto* dialog = new TF_RefLanc(main_.get());
+    QCOMPARE(dialog->ComboPeriodo->currentText(), QString("JANEIRO"));
+    QCOMPARE(dialog->ComboAno->currentText(), QString("2025"));
+    bool opened = false;
+    QTimer::singleShot(50, dialog, [&] {
+        // Whatever fails below, the dialog ends, so that the test cannot hang.
+        auto finish = qScopeGuard([&] { closeLeftoverModals(); });
+        QTRY_VERIFY(!dialog->PGC->isTabVisible(1));
+        dialog->ComboPeriodo->setFocus();
+        dialog->ComboPeriodo->lineEdit()->selectAll();
+        typeText(dialog->ComboPeriodo->lineEdit(), "MARÇO");
+        QTest::keyClick(dialog->ComboPeriodo->lineEdit(), Qt::Key_Return);
+        QTRY_VERIFY(dialog->BTmesSair->hasFocus());
+        QTest::mouseClick(dialog->BTmesSair, Qt::LeftButton);
+        QVERIFY(dialog->PGC->isTabVisible(1));
+        QVERIFY(!dialog->PGC->isTabVisible(0));
+        dialog->ComboAno->lineEdit()->selectAll();
+        QTest::keyClicks(dialog->ComboAno->lineEdit(), "2024");
+        QTest::keyClick(dialog->ComboAno->lineEdit(), Qt::Key_Return);
+        whenModal<TF_LancamentosReceitas>([&](TF_LancamentosReceitas* w) {
+            opened = true;
+            QCOMPARE(w->ComboPeriodo->currentText(), QString("MARÇO"));
+            QCOMPARE(w->ComboAno->currentText(), QString("2024"));
+            QTRY_COMPARE(w->LBcom->text(), QString("5,00"));
+            QTest::mouseClick(w->BTsair, Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog->BTsair, Qt::LeftButton);
+        finish.dismiss();
+    });
+    dialog->exec();
+    QVERIFY(opened);
+    QTRY_VERIFY(!F_RefLanc);
+}
+
+void TestRevenue::unknownYearGivesConversionError() {
+    auto* dialog = new TF_RefLanc(main_.get());
+    bool opened = false;
+    QTimer::singleShot(50, dialog, [&] {
+        auto finish = qScopeGuard([&] { closeLeftoverModals(); });
+        dialog->BTmesSairClick();
+        dialog->ComboAno->setEditText("2031");
+        whenModal<TF_LancamentosReceitas>([&](TF_LancamentosReceitas* w) {
+            opened = true;
+            QCOMPARE(w->ComboAno->currentText(), QString());
+            QTRY_VERIFY(!app_->messages().shown.isEmpty());
+            QVERIFY(app_->messages().shown.first().text.contains("não é um valor inteiro válido"));
+            w->close();
+        });
+        QTest::mouseClick(dialog->BTsair, Qt::LeftButton);
+        finish.dismiss();
+    });
+    dialog->exec();
+    QVERIFY(opened);
+}
+
+void TestRevenue::typeDialog_data() {
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("commerce")
+        << "REVENDA DE MERCADORIAS (COMÉRCIO)" << 1
+        << "I   – Revenda de mercadorias com dispensa de emissão de documento fiscal";
+    QTest::newRow("industry")
+        << "VENDA DE PRODUTOS INDUSTRIALIZADOS (INDÚSTRIA)" << 2
+        << "IV – Venda de produtos industrializados com dispensa de emissão de documento fiscal";
+    QTest::newRow("services")
+        << "PRESTAÇÃO DE SERVIÇOS" << 3
+        << "VII  – Receita com prestação de serviços com dispensa de emissão de documento fiscal";
+    QTest::newRow("unknown text") << "ALUGUEL" << 0 << "";
+}
+
+void TestRevenue::typeDialog() {
+    QFETCH(QString, choice);
+    QFETCH(int, page);
+    QFETCH(QString, firstLine);
+    auto* w = openEntry("MARÇO", "2024");
+    whenModal<TF_TipoReceita>([&](TF_TipoReceita* d) {
+        QCOMPARE(
+            d->MemoTipo->toPlainText().split('\n').first(),
+            QString("I   – Revenda de mercadorias com dispensa de emissão de documento fiscal"));
+        const int item = d->ComboTipo->findText(choice);
+        if (item >= 0) {
+            d->ComboTipo->setFocus();
+            for (int i = 0; i < item; ++i)
+                QTest::keyClick(d->ComboTipo, Qt::Key_Down);
+            QCOMPARE(d->MemoTipo->toPlainText().split('\n').first(), firstLine);
+        } else {
+            d->ComboTipo->lineEdit()->selectAll();
+            QTest::keyClicks(d->ComboTipo->lineEdit(), choice);
+        }
+        QTest::keyClick(d->ComboTipo->lineEdit(), Qt::Key_Return);
+    });
+    QTest::mouseClick(w->BTnovo, Qt::LeftButton);
+    QTRY_VERIFY(!F_TipoReceita);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(w->PGC->currentIndex(), page);
+    for (int p = 0; p <= 3; ++p)
+        QCOMPARE(w->PGC->isTabVisible(p), p == page);
+    QCOMPARE(buttons(w), (Buttons{false, true, false, true, false}));
+    if (page > 0)
+        QTRY_VERIFY(w->field1(page)->hasFocus());
+    QCOMPARE(FocusHighlight::current(), w->ProCode);
+
+    // Cancelar in the type dialog acts as the window's own Cancelar.
+    QTest::mouseClick(w->BTCancela, Qt::LeftButton);
+    typeText(w->EDTcom1, "5");
+    whenModal<TF_TipoReceita>(
+        [](TF_TipoReceita* d) { QTest::mouseClick(d->BTcancela, Qt::LeftButton); });
+    QTest::mouseClick(w->BTnovo, Qt::LeftButton);
+    QTRY_VERIFY(!F_TipoReceita);
+    QCOMPARE(w->PGC->currentIndex(), 0);
+    QCOMPARE(buttons(w), (Buttons{true, false, false, true, false}));
+    QCOMPARE(w->EDTcom1->text(), QString("0,00"));
+}
+
+void TestRevenue::detailFailureStoresNothing() {
+    auto* w = openEntry("MARÇO", "2024");
+    app_->sql("CREATE TRIGGER falha BEFORE INSERT ON TB_MEI_COMERCIO BEGIN SELECT RAISE(ABORT, "
+              "'disco cheio'); END");
+    post(w, 1, "100", "");
+    QCOMPARE(app_->messages().shown.last().kind, QString("error"));
+    QVERIFY(app_->messages().shown.last().text.contains("disco cheio"));
+    QCOMPARE(one("SELECT count(*) FROM TB_MEI_RECEITAS").toInt(), 0);
+    QCOMPARE(DM->TBmeiReceitas->recordCount(), 0);
+    // Once the fault is gone the same entry posts with number 1.
+    app_->sql("DROP TRIGGER falha");
+    QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
+    QCOMPARE(one("SELECT group_concat(ID_TRANS) FROM TB_MEI_RECEITAS").toString(), QString("1"));
+    QCOMPARE(one("SELECT count(*) FROM TB_MEI_COMERCIO").toInt(), 1);
+}
+
+void TestRevenue::twoProgramsPostingAtOnce() {
+    QProcess first, second;
+    for (QProcess* p : {&first, &second}) {
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QStringLiteral(POST_PROBE), {app_->folder(), "500", p == &first ? "1" : "3"});
+    }
+    for (QProcess* p : {&first, &second}) {
+        QVERIFY(p->waitForFinished(300000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+    }
+    QCOMPARE(one("SELECT count(*) FROM TB_MEI_RECEITAS").toInt(), 1000);
+    QCOMPARE(one("SELECT count(DISTINCT ID_TRANS) FROM TB_MEI_RECEITAS").toInt(), 1000);
+    QCOMPARE(one("SELECT min(ID_TRANS) || '-' || max(ID_TRANS) FROM TB_MEI_RECEITAS").toString(),
+             QString("1-1000"));
+    QCOMPARE(one("SELECT count(*) FROM TB_MEI_RECEITAS r WHERE (SELECT count(*) FROM "
+                 "TB_MEI_COMERCIO c WHERE c.ID_TRANS = r.ID_TRANS) + (SELECT count(*) FROM "
+                 "TB_MEI_SERVICO s WHERE s.ID_TRANS = r.ID_TRANS) = 1")
+                 .toInt(),
+             1000);
+}
+
+QTEST_MAIN(TestRevenue)
+#include "tst_revenue.moc"

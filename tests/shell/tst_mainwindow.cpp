@@ -1,0 +1,878 @@
+// The main window: dashboard counters, the revenue list, what every activation does (caption,
+// status bar, default user, login), the sliding menu, permission levels, exit, the login rule, the
+// logo change and the focus highlight.
+#include "tests/support/TestSupport.h"
+
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/FileDialogs.h"
+#include "platform/FocusHighlight.h"
+#include "platform/IniFile.h"
+#include "platform/VersionInfo.h"
+#include "rendalo/access/Scramble.h"
+#include "rendalo/access/TF_Usuarios.h"
+#include "rendalo/access/TFrmAcesso.h"
+#include "rendalo/data/DataModule.h"
+#include "rendalo/shell/Helpers.h"
+#include "rendalo/shell/Settings.h"
+#include "rendalo/shell/TF_Iniciar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+void makePicture(const QString& file, const QSize& size, const char* format) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(file, format));
+}
+
+// A program folder as start-up leaves it: a database, BaseServ.ini in "servidor" mode, the
+// default logo, the data module connected and the main window created. Unless told otherwise
+// somebody has logged in, so that activation does not open the login window.
+struct MainWindow {
+    explicit MainWindow(bool loggedIn = true) {
+        t.writeBaseServ(QStringLiteral("servidor"));
+        makePicture(settings::defaultLogoPath(), QSize(40, 30), "JPG");
+        dm = std::make_unique<TDM>();
+        w = std::make_unique<TF_Iniciar>();
+        if (loggedIn) {
+            w->Login = QStringLiteral("S");
+            w->pValidaEntradaSistema = true;
+        }
+        TF_Iniciar::menuStepMs = 0;
+        t.messages().shown.clear();
+    }
+
+    // Shows the window and waits for its activation to have run.
+    bool show() {
+        w->show();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            return false;
+        return QTest::qWaitFor([this] { return w->windowTitle().startsWith("Brantwell"); });
+    }
+
+    QString messages() { return t.messages().texts().join(QLatin1Char('|')); }
+
+    TestApp t;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TF_Iniciar> w;
+};
+
+// One posting's summary row; amounts in cents.
+void addRevenue(const TestApp& t, const QString& empresa, const QString& periodo,
+                const QString& ano, qint64 com, qint64 ind, qint64 serv) {
+    const auto units = [](qint64 cents) { return QString::number(cents * 100); };
+    t.sql(QStringLiteral("INSERT INTO TB_MEI_RECEITAS (ID_TRANS, EMPRESA_NOME, PERIODO, ANO, "
+                         "COM_TOTAL, IND_TOTAL, SERV_TOTAL, RECEITAS_TOTAL) VALUES ((SELECT "
+                         "IFNULL(MAX(ID_TRANS), 0) + 1 FROM TB_MEI_RECEITAS), '%1', '%2', '%3', "
+                         "%4, %5, %6, %7)")
+              .arg(empresa, periodo, ano, units(com), units(ind), units(serv),
+                   units(com + ind + serv)));
+}
+
+void addReport(const TestApp& t, const QString& periodo, int ano) {
+    t.sql(QStringLiteral("INSERT INTO TB_MEI_RELATORIO (PERIODO, ANO, VALOR, DATA) VALUES ('%1', "
+                         "%2, 1000000, '%2-02-10')")
+              .arg(periodo)
+              .arg(ano));
+}
+
+void addInvoice(const TestApp& t, const QString& numero) {
+    t.sql(
+        QStringLiteral("INSERT INTO TB_MEI_NFS (NUMERO_NF, FORNECEDOR, VALOR, DATA, ANO, PERIODO) "
+                       "VALUES ('%1', 'FORNECEDOR', 500000, '2024-01-15', 2024, 'JANEIRO')")
+            .arg(numero));
+}
+
+void writeFile(const QString& path, const QByteArray& contents) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(contents);
+}
+
+QStringList counters(const TF_Iniciar& w) {
+    return {w.LBcontMensal->text(), w.LBcontAnual->text(), w.LBcontLanc->text(),
+            w.LBcontNF->text()};
+}
+
+// Revenue rows of five companies' months in two years, with thousands, a correcting negative
+// posting and a year that must not mix in.
+void addRevenueFixture(const TestApp& t) {
+    addRevenue(t, "ALFA", "JANEIRO", "2024", 10000, 0, 1000);
+    addRevenue(t, "ALFA", "JANEIRO", "2024", 5050, 0, 0);
+    addRevenue(t, "ALFA", "MARÇO", "2024", 1234567, 100000, 0);
+    addRevenue(t, "BETA", "JANEIRO", "2024", 0, 0, 25000);
+    addRevenue(t, "BETA", "JANEIRO", "2024", 0, 0, -2000);
+    addRevenue(t, "ALFA", "JANEIRO", "2023", 99999, 0, 0);
+    addRevenue(t, "GAMA", "DEZEMBRO", "2023", 0, 0, -500);
+}
+
+// The grid's rows as "Empresa|Comércio|…|Descrição", sorted.
+QStringList gridRows(const DBGrid* grid) {
+    QStringList rows;
+    const QAbstractItemModel* model = grid->model();
+    if (!model)
+        return {QStringLiteral("<grid without data source>")};
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 8; ++c)
+            cells << model->data(model->index(r, c)).toString();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    rows.sort();
+    return rows;
+}
+
+void showRevenuePage(TF_Iniciar& w) {
+    QTabBar* tabs = w.PGCprincipal->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(w.PGCprincipal->currentWidget(), w.TabHistorico);
+}
+
+void typeYear(TF_Iniciar& w, const QString& year) {
+    QLineEdit* edit = w.ComboAno->lineEdit();
+    QTest::keyClick(edit, Qt::Key_End);
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, year);
+    QCOMPARE(w.ComboAno->currentText(), year);
+}
+
+// Chooses the period with the keyboard, as a user moving through the closed list does.
+void choosePeriod(TF_Iniciar& w, int index) {
+    QTest::keyClick(w.ComboPeriodo, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(w.ComboPeriodo, Qt::Key_Down);
+    QCOMPARE(w.ComboPeriodo->currentIndex(), index);
+}
+
+// A point of the widget where a click reaches the widget itself, not one of its children.
+QPoint bareSpot(QWidget* target) {
+    QWidget* window = target->window();
+    for (int y = target->height() - 3; y > 0; y -= 7)
+        for (int x = target->width() - 3; x > 0; x -= 7)
+            if (window->childAt(target->mapTo(window, QPoint(x, y))) == target)
+                return {x, y};
+    return {-1, -1};
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        closeLeftoverModals();
+        FileDialogs::clearNextAnswer();
+    }
+
+    void countersCountRowsAndDistinctYears();
+    void failingCounterLeavesLaterCounters_data();
+    void failingCounterLeavesLaterCounters();
+    void revenueList_data();
+    void revenueList();
+    void revenueGridColumns();
+    void choosingAPeriodRefreshesAtOnce();
+    void yearWithCommaKeepsTheList();
+    void yearKeyFilter_data();
+    void yearKeyFilter();
+    void activationCaptionAndStatusBar();
+    void defaultUserCreatedWhenMissing();
+    void loginOnActivation();
+    void activationStopsAtADamagedUserTable();
+    void clockShowsDateAndTime();
+    void returnFromAWindowRecounts();
+    void menuOpensAndCloses();
+    void menuClosedByClicksOutside_data();
+    void menuClosedByClicksOutside();
+    void permissionLevels_data();
+    void permissionLevels();
+    void finalizar_data();
+    void finalizar();
+    void titleBarCloseAsksNothing();
+    void loginRuleEndsAfterThirtyTicks();
+    void loginRuleWaitsForTheLoginWindow();
+    void logoChange_data();
+    void logoChange();
+    void focusHighlight();
+};
+
+void TestMainWindow::countersCountRowsAndDistinctYears() {
+    MainWindow m;
+    m.w->FormActivate();
+    QCOMPARE(counters(*m.w), (QStringList{"0", "0", "0", "0"}));
+
+    addRevenue(m.t, "ALFA", "JANEIRO", "2023", 100, 0, 0);
+    addRevenue(m.t, "ALFA", "JANEIRO", "2024", 100, 0, 0);
+    addRevenue(m.t, "BETA", "JANEIRO", "2024", 100, 0, 0);
+    addRevenue(m.t, "ALFA", "MARÇO", "2024", 100, 0, 0);
+    addReport(m.t, "JANEIRO", 2024);
+    addReport(m.t, "FEVEREIRO", 2024);
+    addInvoice(m.t, "001");
+    // Only a new activation or a posting counts again.
+    QCOMPARE(counters(*m.w), (QStringList{"0", "0", "0", "0"}));
+
+    m.w->FormActivate();
+    QCOMPARE(counters(*m.w), (QStringList{"4", "2", "2", "1"}));
+
+    m.t.sql("DELETE FROM TB_MEI_RECEITAS WHERE ANO = '2023'");
+    addInvoice(m.t, "002");
+    m.w->AtualizaContadoresADO();
+    QCOMPARE(counters(*m.w), (QStringList{"3", "1", "2", "2"}));
+    QVERIFY2(m.t.messages().shown.isEmpty(), qPrintable(m.messages()));
+}
+
+void TestMainWindow::failingCounterLeavesLaterCounters_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("expected");
+
+    // Before: 2 postings in 1 year, 1 report, 1 invoice. Then a posting in a new year and a
+    // second invoice are added and one table goes.
+    QTest::newRow("postings") << "TB_MEI_RECEITAS" << QStringList{"2", "1", "1", "1"};
+    QTest::newRow("reports") << "TB_MEI_RELATORIO" << QStringList{"3", "2", "1", "1"};
+    QTest::newRow("invoices") << "TB_MEI_NFS" << QStringList{"3", "2", "1", "1"};
+}
+
+void TestMainWindow::failingCounterLeavesLaterCounters() {
+    QFETCH(QString, table);
+    QFETCH(QStringList, expected);
+
+    MainWindow m;
+    addRevenue(m.t, "ALFA", "JANEIRO", "2024", 100, 0, 0);
+    addRevenue(m.t, "ALFA", "FEVEREIRO", "2024", 100, 0, 0);
+    addReport(m.t, "JANEIRO", 2024);
+    addInvoice(m.t, "001");
+    m.w->AtualizaContadoresADO();
+    QCOMPARE(counters(*m.w), (QStringList{"2", "1", "1", "1"}));
+
+    addRevenue(m.t, "ALFA", "JANEIRO", "2025", 100, 0, 0);
+    addInvoice(m.t, "002");
+    m.t.sql("DROP TABLE " + table);
+    m.w->AtualizaContadoresADO();
+
+    QCOMPARE(counters(*m.w), expected);
+    QCOMPARE(m.t.messages().shown.size(), 1);
+    const QString message = m.t.messages().shown.first().text;
+    QVERIFY2(message.startsWith("Erro ao atualizar contadores: "), qPrintable(message));
+    QVERIFY2(message.contains(table, Qt::CaseInsensitive), qPrintable(message));
+}
+
+void TestMainWindow::revenueList_data() {
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<QStringList>("rows");
+
+    const QString alfaJan = "ALFA|150,50|0,00|10,00|160,50|JANEIRO|2024|";
+    const QString alfaMar = "ALFA|12.345,67|1.000,00|0,00|13.345,67|MARÇO|2024|";
+    const QString betaJan = "BETA|0,00|0,00|230,00|230,00|JANEIRO|2024|";
+    QTest::newRow("whole year: one row per company and month")
+        << "2024" << 0 << QStringList{alfaJan, alfaMar, betaJan};
+    QTest::newRow("January: one row per company") << "2024" << 1 << QStringList{alfaJan, betaJan};
+    QTest::newRow("March, with a cedilla") << "2024" << 3 << QStringList{alfaMar};
+    QTest::newRow("month without postings") << "2024" << 12 << QStringList{};
+    QTest::newRow("other year, negative total")
+        << "2023" << 0
+        << QStringList{"ALFA|999,99|0,00|0,00|999,99|JANEIRO|2023|",
+                       "GAMA|0,00|0,00|-5,00|-5,00|DEZEMBRO|2023|"};
+    QTest::newRow("year without postings") << "2030" << 0 << QStringList{};
+}
+
+void TestMainWindow::revenueList() {
+    QFETCH(QString, year);
+    QFETCH(int, period);
+    QFETCH(QStringList, rows);
+
+    MainWindow m;
+    addRevenueFixture(m.t);
+    QVERIFY(m.show());
+    showRevenuePage(*m.w);
+    // Activation leaves the list empty.
+    QCOMPARE(m.w->DBGcom->model() ? m.w->DBGcom->model()->rowCount() : 0, 0);
+
+    typeYear(*m.w, year);
+    choosePeriod(*m.w, period);
+    QTest::mouseClick(m.w->BTatualiza, Qt::LeftButton);
+
+    rows.sort();
+    QCOMPARE(gridRows(m.w->DBGcom), rows);
+    QVERIFY2(m.t.messages().shown.isEmpty(), qPrintable(m.messages()));
+}
+
+void TestMainWindow::revenueGridColumns() {
+    MainWindow m;
+    addRevenueFixture(m.t);
+    QVERIFY(m.show());
+    showRevenuePage(*m.w);
+    QTest::mouseClick(m.w->BTatualiza, Qt::LeftButton);
+
+    const DBGrid* grid = m.w->DBGcom;
+    QVERIFY(grid->model());
+    QCOMPARE(grid->model(), m.dm->DSQRmeiReceitas);
+    const QStringList titles{"Empresa", "Comércio", "Industria", "Serviço", "Total das Receitas",
+                             "Período", "ANO",      "Descrição", "",        "",
+                             ""};
+    const QList<int> widths{290, 80, 80, 80, 110, 80, 60, 200};
+    QCOMPARE(grid->model()->columnCount(), titles.size());
+    for (int c = 0; c < titles.size(); ++c) {
+        QCOMPARE(grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 titles[c]);
+        if (c < widths.size())
+            QCOMPARE(grid->columnWidth(c), widths[c]);
+    }
+    QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(grid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+    for (const char* field :
+         {"SomaDeCOM_TOTAL", "SomaDeIND_TOTAL", "SomaDeSERV_TOTAL", "somaDeReceitas"})
+        QCOMPARE(m.dm->QRmeiReceitas->displayFormat(field), QStringLiteral(",0.00;-,0.00"));
+}
+
+void TestMainWindow::choosingAPeriodRefreshesAtOnce() {
+    MainWindow m;
+    addRevenueFixture(m.t);
+    QVERIFY(m.show());
+    showRevenuePage(*m.w);
+    typeYear(*m.w, "2024");
+
+    choosePeriod(*m.w, 3);
+    QCOMPARE(gridRows(m.w->DBGcom),
+             QStringList{"ALFA|12.345,67|1.000,00|0,00|13.345,67|MARÇO|2024|"});
+    QCOMPARE(m.dm->QRmeiReceitas->param("pPeriodo").toString(), QStringLiteral("MARÇO"));
+
+    QTest::keyClick(m.w->ComboPeriodo, Qt::Key_Home);
+    QCOMPARE(m.w->ComboPeriodo->currentText(), QStringLiteral("TODOS"));
+    QCOMPARE(gridRows(m.w->DBGcom).size(), 3);
+}
+
+void TestMainWindow::yearWithCommaKeepsTheList() {
+    MainWindow m;
+    addRevenueFixture(m.t);
+    QVERIFY(m.show());
+    showRevenuePage(*m.w);
+    QTest::mouseClick(m.w->BTatualiza, Qt::LeftButton);
+    const QStringList before = gridRows(m.w->DBGcom);
+    QCOMPARE(before.size(), 3);
+
+    typeYear(*m.w, "2024,");
+    QTest::mouseClick(m.w->BTatualiza, Qt::LeftButton);
+
+    QCOMPARE(m.t.messages().shown.size(), 1);
+    QCOMPARE(m.t.messages().shown.first().kind, QStringLiteral("error"));
+    QCOMPARE(m.t.messages().shown.first().text,
+             QStringLiteral("'2024,' não é um valor inteiro válido"));
+    QCOMPARE(gridRows(m.w->DBGcom), before);
+
+    // Choosing a month with the wrong year fails the same way.
+    choosePeriod(*m.w, 1);
+    QCOMPARE(m.t.messages().shown.size(), 2);
+    QCOMPARE(gridRows(m.w->DBGcom), before);
+}
+
+void TestMainWindow::yearKeyFilter_data() {
+    QTest::addColumn<QString>("typed"); // "\b" stands for Backspace
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("digits") << "2031"
+                            << "2031";
+    QTest::newRow("letters dropped") << "2a0Z2ç5"
+                                     << "2025";
+    QTest::newRow("other symbols dropped") << "-2 0/2+4;R$"
+                                           << "2024";
+    QTest::newRow("comma and full stop") << "2.024,"
+                                         << "2.024,";
+    QTest::newRow("backspace") << "20255\b\b4"
+                               << "2024";
+}
+
+void TestMainWindow::yearKeyFilter() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+
+    MainWindow m;
+    QVERIFY(m.show());
+    showRevenuePage(*m.w);
+    QLineEdit* edit = m.w->ComboAno->lineEdit();
+    QCOMPARE(edit->text(), QStringLiteral("2024"));
+    QTest::keyClick(edit, Qt::Key_End);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QString());
+
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('\b'))
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else if (c.unicode() < 128)
+            QTest::keyClicks(edit, QString(c));
+        else // a key QTest cannot spell in ASCII
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
+    QCOMPARE(edit->text(), shown);
+}
+
+void TestMainWindow::activationCaptionAndStatusBar() {
+    MainWindow m;
+    QCOMPARE(m.w->windowTitle(), QStringLiteral("Rendalo v1.0"));
+    m.w->STbarra->setPanelText(5, "erro de uma versão anterior");
+    const QString version = buildInfoText(builtVersion());
+    QVERIFY(!version.isEmpty());
+
+    QVERIFY(m.show());
+    QCOMPARE(m.w->windowTitle(), "Brantwell - Rendalo v." + version + "-servidor");
+    QCOMPARE(m.w->Versao, version);
+    QCOMPARE(m.w->pModo, QStringLiteral("servidor"));
+    QCOMPARE(m.w->STbarra->panelText(5), QString());
+    QCOMPARE(m.w->STbarra->panelText(6), QStringLiteral("servidor"));
+    QCOMPARE(m.w->STbarra->panelText(7), QStringLiteral("Cltrl-I  Mudar Logo "));
+
+    // BaseServ.ini is read again on each activation; the connection mode is the data module's.
+    IniFile(TDM::baseServPath()).writeString("Conexao", "Modo", "estação");
+    m.w->STbarra->setPanelText(5, "outro erro");
+    m.w->FormActivate();
+    QCOMPARE(m.w->windowTitle(), "Brantwell - Rendalo v." + version + "-estação");
+    QCOMPARE(m.w->STbarra->panelText(5), QString());
+    QCOMPARE(m.w->STbarra->panelText(6), QStringLiteral("servidor"));
+
+    // Without the file the last mode read stays.
+    QVERIFY(QFile::remove(TDM::baseServPath()));
+    m.w->FormActivate();
+    QCOMPARE(m.w->windowTitle(), "Brantwell - Rendalo v." + version + "-estação");
+    QVERIFY2(m.t.messages().shown.isEmpty(), qPrintable(m.messages()));
+}
+
+void TestMainWindow::defaultUserCreatedWhenMissing() {
+    QVERIFY(QRegularExpression("^[A-Z]{5}$").match(TF_Iniciar::DefaultPassword).hasMatch());
+    MainWindow m;
+    QCOMPARE(m.t.scalar("SELECT COUNT(*) FROM TB_USUARIO").toInt(), 0);
+
+    const auto checkAdmin = [&] {
+        QCOMPARE(m.t.scalar("SELECT COUNT(*) FROM TB_USUARIO").toInt(), 1);
+        QCOMPARE(m.t.scalar("SELECT NOME || '/' || SETOR || '/' || LOGADO || '/' || "
+                            "IFNULL(AUTONOMIA, '<null>') FROM TB_USUARIO")
+                     .toString(),
+                 QStringLiteral("ADMIN/ADMIN/N/<null>"));
+        QCOMPARE(m.t.scalar("SELECT SENHA FROM TB_USUARIO").toString(),
+                 EnDecryptString(TF_Iniciar::DefaultPassword, PasswordKey));
+    };
+    m.w->FormActivate();
+    checkAdmin();
+    // Once there, it is not added again.
+    m.w->FormActivate();
+    checkAdmin();
+
+    m.t.sql("DELETE FROM TB_USUARIO");
+    m.w->FormActivate();
+    checkAdmin();
+
+    // Another user does not stand in for ADMIN; an ADMIN with other data is left alone.
+    m.t.sql("UPDATE TB_USUARIO SET NOME = 'MARIA'");
+    m.w->FormActivate();
+    QCOMPARE(m.t.scalar("SELECT COUNT(*) FROM TB_USUARIO WHERE NOME = 'ADMIN'").toInt(), 1);
+    m.t.sql("UPDATE TB_USUARIO SET SENHA = 'x', AUTONOMIA = 'ADMINISTRADOR' WHERE NOME = 'ADMIN'");
+    m.w->FormActivate();
+    QCOMPARE(m.t.scalar("SELECT COUNT(*) FROM TB_USUARIO").toInt(), 2);
+    QCOMPARE(m.t.scalar("SELECT SENHA || AUTONOMIA FROM TB_USUARIO WHERE NOME = 'ADMIN'"),
+             QVariant("xADMINISTRADOR"));
+    QVERIFY2(m.t.messages().shown.isEmpty(), qPrintable(m.messages()));
+}
+
+void TestMainWindow::loginOnActivation() {
+    MainWindow m(false);
+    addRevenue(m.t, "ALFA", "JANEIRO", "2024", 100, 0, 0);
+    bool loginSeen = false;
+    QStringList countersDuringLogin;
+    whenModal<TFrmAcesso>([&](TFrmAcesso* login) {
+        loginSeen = true;
+        countersDuringLogin = counters(*m.w);
+        QTest::keyClicks(login->EDToperador, "ADMIN");
+        QTest::keyClicks(login->EDTsenha, TF_Iniciar::DefaultPassword);
+        QTest::mouseClick(login->BTentrar, Qt::LeftButton);
+    });
+
+    m.w->show();
+    QTRY_COMPARE(m.w->Login, QStringLiteral("S"));
+    QVERIFY(loginSeen);
+    // The counters and the default user come before the login window.
+    QCOMPARE(countersDuringLogin, (QStringList{"1", "1", "0", "0"}));
+    QTRY_VERIFY(FrmAcesso == nullptr);
+    QVERIFY(m.w->pValidaEntradaSistema);
+    QCOMPARE(m.w->LBusu->text(), QStringLiteral("ADMIN"));
+    // The default user has no level: nothing changes.
+    QCOMPARE(m.w->STbarra->panelText(2), QStringLiteral("tipo"));
+    QVERIFY(m.w->BTdadosEmp->isEnabled());
+    QVERIFY(m.w->BTusu->isEnabled());
+    // The steps after the login ran, and the main window's highlight is back.
+    QTRY_COMPARE(m.w->STbarra->panelText(6), QStringLiteral("servidor"));
+    QCOMPARE(FocusHighlight::current(), m.w->ProCode);
+    QCOMPARE(m.t.scalar("SELECT LOGADO FROM TB_USUARIO WHERE NOME = 'ADMIN'").toString(),
+             QStringLiteral("S"));
+    QVERIFY(!app::terminated());
+    QVERIFY2(m.t.messages().shown.isEmpty(), qPrintable(m.messages()));
+}
+
+void TestMainWindow::activationStopsAtADamagedUserTable() {
+    MainWindow m(false);
+    addRevenue(m.t, "ALFA", "JANEIRO", "2024", 100, 0, 0);
+    m.t.sql("DROP TABLE TB_USUARIO");
+    // Should a login window come up after all, it is noted and dismissed.
+    bool loginShown = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (FrmAcesso && FrmAcesso->isVisible()) {
+            loginShown = true;
+            FrmAcesso->done(QDialog::Rejected);
+        }
+    });
+    watch.start();
+
+    m.w->FormActivate();
+
+    // The counters come first; the failed step ends the activation like any handler.
+    QCOMPARE(counters(*m.w), (QStringList{"1", "1", "0", "0"}));
+    QCOMPARE(m.t.messages().shown.size(), 1);
+    QCOMPARE(m.t.messages().shown.first().kind, QStringLiteral("error"));
+    QVERIFY2(m.t.messages().shown.first().text.contains("tb_usuario", Qt::CaseInsensitive),
+             qPrintable(m.messages()));
+    QVERIFY(!loginShown);
+    QCOMPARE(m.w->windowTitle(), QStringLiteral("Rendalo v1.0"));
+    QCOMPARE(m.w->STbarra->panelText(6), QString());
+    QVERIFY(!app::terminated());
+}
+
+void TestMainWindow::clockShowsDateAndTime() {
+    MainWindow m;
+    QVERIFY(m.w->Timer1->isActive());
+    QCOMPARE(m.w->Timer1->interval(), 1000);
+    Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)));
+    m.w->Timer1->setInterval(1);
+    QTRY_COMPARE(m.w->LBhs->text(), QStringLiteral("05/03/2024 09:07:03"));
+}
+
+void TestMainWindow::returnFromAWindowRecounts() {
+    MainWindow m;
+    QVERIFY(m.show());
+    QCOMPARE(counters(*m.w), (QStringList{"0", "0", "0", "0"}));
+    const QString caption = m.w->windowTitle();
+    m.w->setWindowTitle("Rendalo v1.0");
+
+    QTest::mouseClick(m.w->BTmenu, Qt::LeftButton);
+    bool usersSeen = false;
+    whenModal<TF_Usuarios>([&](TF_Usuarios* users) {
+        usersSeen = true;
+        addRevenue(m.t, "ALFA", "JANEIRO", "2024", 100, 0, 0);
+        addRevenue(m.t, "ALFA", "JANEIRO", "2023", 100, 0, 0);
+        addInvoice(m.t, "001");
+        QTest::mouseClick(users->BTsair, Qt::LeftButton);
+    });
+    QTest::mouseClick(m.w->BTusu, Qt::LeftButton);
+    QVERIFY(usersSeen);
+    QCOMPARE(m.w->pClick, 0);
+    // The window system gives the focus back to the main window (offscreen, nobody does).
+    QVERIFY(F_Usuarios == nullptr);
+    m.w->activateWindow();
+
+    QTRY_COMPARE(counters(*m.w), (QStringList{"2", "2", "0", "1"}));
+    QTRY_COMPARE(m.w->windowTitle(), caption);
+}
+
+void TestMainWindow::menuOpensAndCloses() {
+    MainWindow m;
+    QVERIFY(m.show());
+    QVERIFY(!m.w->PNmenu->isVisible());
+    QCOMPARE(m.w->pClick, 0);
+    QCOMPARE(m.w->BTdadosEmp->text(), QString());
+
+    for (int round = 0; round < 2; ++round) {
+        QTest::mouseClick(m.w->BTmenu, Qt::LeftButton);
+        QVERIFY(m.w->PNmenu->isVisible());
+        QCOMPARE(m.w->PNmenu->width(), 230);
+        QCOMPARE(m.w->pClick, 1);
+        QCOMPARE(m.w->BTdadosEmp->text(), QStringLiteral("&Dados Cadastrais"));
+        // At the left edge of the tile band, as high as the page, in front of the page.
+        QCOMPARE(m.w->PNmenu->pos(), m.w->GridPanel4->mapTo(m.w->TabIniciar, QPoint(0, 0)));
+        QCOMPARE(m.w->PNmenu->height(), m.w->TabIniciar->height());
+        QVERIFY(m.w->PNmenu->isAncestorOf(
+            m.w->TabIniciar->childAt(m.w->PNmenu->geometry().topLeft() + QPoint(5, 5))));
+
+        QTest::mouseClick(m.w->BTmenu, Qt::LeftButton);
+        QVERIFY(!m.w->PNmenu->isVisible());
+        QCOMPARE(m.w->PNmenu->width(), 0);
+        QCOMPARE(m.w->pClick, 0);
+        QCOMPARE(m.w->BTdadosEmp->text(), QString());
+    }
+}
+
+void TestMainWindow::menuClosedByClicksOutside_data() {
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("page background") << "Panel3";
+    QTest::newRow("top band") << "Panel5";
+    QTest::newRow("tile band") << "GridPanel4";
+    QTest::newRow("logo band") << "GridPanel2";
+    QTest::newRow("disabled logo") << "IMGlogo";
+    QTest::newRow("revenue grid cell") << "DBGcom";
+}
+
+void TestMainWindow::menuClosedByClicksOutside() {
+    QFETCH(QString, target);
+
+    MainWindow m;
+    addRevenueFixture(m.t);
+    QVERIFY(m.show());
+    QTest::mouseClick(m.w->BTmenu, Qt::LeftButton);
+    QCOMPARE(m.w->pClick, 1);
+
+    if (target == QLatin1String("DBGcom")) {
+        showRevenuePage(*m.w);
+        QTest::mouseClick(m.w->BTatualiza, Qt::LeftButton);
+        QCOMPARE(m.w->pClick, 1);
+        DBGrid* grid = m.w->DBGcom;
+        QVERIFY(grid->model() && grid->model()->rowCount() == 3);
+        const QRect cell = grid->visualRect(grid->model()->index(1, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(m.dm->QRmeiReceitas->recNo(), 1);
+    } else {
+        QWidget* widget = child<QWidget>(m.w.get(), target);
+        QVERIFY(widget);
+        const QPoint spot =
+            target == QLatin1String("IMGlogo") ? widget->rect().center() : bareSpot(widget);
+        QVERIFY2(spot.x() >= 0, "no bare spot");
+        QTest::mouseClick(widget, Qt::LeftButton, {}, spot);
+    }
+
+    QCOMPARE(m.w->pClick, 0);
+    QVERIFY(!m.w->PNmenu->isVisible());
+    QCOMPARE(m.w->BTdadosEmp->text(), QString());
+    QVERIFY2(m.t.messages().shown.isEmpty(), qPrintable(m.messages()));
+}
+
+void TestMainWindow::permissionLevels_data() {
+    QTest::addColumn<QString>("before"); // level applied first, if any
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("administrator") << ""
+                                   << "ADMINISTRADOR"
+                                   << "ADMINISTRADOR" << true;
+    QTest::newRow("operational") << ""
+                                 << "OPERACIONAL"
+                                 << "OPERACIONAL" << false;
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "tipo" << true;
+    QTest::newRow("other text") << ""
+                                << "GERENTE"
+                                << "tipo" << true;
+    QTest::newRow("administrator after operational") << "OPERACIONAL"
+                                                     << "ADMINISTRADOR"
+                                                     << "ADMINISTRADOR" << true;
+    QTest::newRow("empty after operational") << "OPERACIONAL"
+                                             << ""
+                                             << "OPERACIONAL" << false;
+    QTest::newRow("other text after operational") << "OPERACIONAL"
+                                                  << "administrador"
+                                                  << "OPERACIONAL" << false;
+}
+
+void TestMainWindow::permissionLevels() {
+    QFETCH(QString, before);
+    QFETCH(QString, level);
+    QFETCH(QString, panel);
+    QFETCH(bool, enabled);
+
+    MainWindow m;
+    QCOMPARE(m.w->STbarra->panelText(2), QStringLiteral("tipo"));
+    if (!before.isEmpty()) {
+        m.w->pTipoPermisao = before;
+        m.w->PERMISSAO();
+    }
+    m.w->pTipoPermisao = level;
+    m.w->PERMISSAO();
+
+    QCOMPARE(m.w->STbarra->panelText(2), panel);
+    QCOMPARE(m.w->BTdadosEmp->isEnabled(), enabled);
+    QCOMPARE(m.w->BTusu->isEnabled(), enabled);
+    // Everything else stays available to both levels.
+    for (QWidget* other :
+         {static_cast<QWidget*>(m.w->BTrelMens), static_cast<QWidget*>(m.w->BTdeclaraAno),
+          static_cast<QWidget*>(m.w->BTverPDF), static_cast<QWidget*>(m.w->BTmenu),
+          static_cast<QWidget*>(m.w->Image1), static_cast<QWidget*>(m.w->Image4)})
+        QVERIFY(other->isEnabled());
+}
+
+void TestMainWindow::finalizar_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void TestMainWindow::finalizar() {
+    QFETCH(bool, yes);
+
+    MainWindow m;
+    QVERIFY(m.show());
+    m.t.messages().answers.enqueue(yes);
+    QTest::mouseClick(m.w->BTsair, Qt::LeftButton);
+
+    QCOMPARE(m.t.messages().shown.size(), 1);
+    QCOMPARE(m.t.messages().shown.first().kind, QStringLiteral("question"));
+    QCOMPARE(m.t.messages().shown.first().text, QStringLiteral(" DESEJA FINALIZAR O SISTEMA ? "));
+    QCOMPARE(app::terminated(), yes);
+    QVERIFY(m.w->isVisible());
+}
+
+void TestMainWindow::titleBarCloseAsksNothing() {
+    MainWindow m;
+    QVERIFY(m.show());
+    QCOMPARE(FocusHighlight::current(), m.w->ProCode);
+
+    QVERIFY(m.w->close());
+    QVERIFY(!m.w->isVisible());
+    QVERIFY2(m.t.messages().shown.isEmpty(), qPrintable(m.messages()));
+    // The screen's highlight handler goes with the window.
+    QVERIFY(FocusHighlight::current() != m.w->ProCode);
+}
+
+void TestMainWindow::loginRuleEndsAfterThirtyTicks() {
+    const QString message = QStringLiteral("É NECESSÁRIO FAZER O LOGIN NO SISTEMA ! TENTE "
+                                           "NOVAMENTE A APLICAÇÃO SERÁ FINALIZADA. ");
+    MainWindow m(false);
+    QCOMPARE(m.w->contValidaSis, 0);
+    QVERIFY(m.w->TimerValidaEntrada->isActive());
+    QCOMPARE(m.w->TimerValidaEntrada->interval(), 5000);
+
+    m.w->TimerValidaEntrada->setInterval(2);
+    QTRY_VERIFY(app::terminated());
+    QCOMPARE(m.w->contValidaSis, 30);
+    QVERIFY(!m.w->TimerValidaEntrada->isActive());
+    QCOMPARE(m.t.messages().texts(), QStringList{message});
+}
+
+void TestMainWindow::loginRuleWaitsForTheLoginWindow() {
+    MainWindow m(false);
+    m.w->TimerValidaEntrada->setInterval(2);
+    {
+        // While a login window exists nothing is counted.
+        TFrmAcesso login(m.w.get());
+        QTest::qWait(150);
+        QCOMPARE(m.w->contValidaSis, 0);
+    }
+    QTRY_VERIFY(m.w->contValidaSis > 5);
+    QVERIFY(!app::terminated());
+
+    // After a successful login the count goes on but never ends the program.
+    m.w->pValidaEntradaSistema = true;
+    QTRY_VERIFY(m.w->contValidaSis > 45);
+    QVERIFY(!app::terminated());
+    QVERIFY(m.w->TimerValidaEntrada->isActive());
+    QVERIFY2(m.t.messages().shown.isEmpty(), qPrintable(m.messages()));
+}
+
+void TestMainWindow::logoChange_data() {
+    QTest::addColumn<bool>("shortcut");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("picked"); // "picture", "not a picture" or "" (cancelled)
+    QTest::addColumn<bool>("vizoraExists");
+    QTest::addColumn<bool>("changed");
+
+    QTest::newRow("yes and a picture") << true << true << "picture" << true << true;
+    QTest::newRow("yes and a picture, no Vizora.ini") << true << true << "picture" << false << true;
+    QTest::newRow("yes, dialog cancelled") << true << true << "" << true << false;
+    QTest::newRow("yes and a file that is no picture")
+        << true << true << "not a picture" << true << false;
+    QTest::newRow("no") << true << false << "picture" << true << false;
+    QTest::newRow("without Ctrl+I") << false << true << "picture" << true << false;
+}
+
+void TestMainWindow::logoChange() {
+    QFETCH(bool, shortcut);
+    QFETCH(bool, answer);
+    QFETCH(QString, picked);
+    QFETCH(bool, vizoraExists);
+    QFETCH(bool, changed);
+
+    MainWindow m;
+    const QString logoBefore = settings::readVizora("LOGO");
+    QCOMPARE(logoBefore, settings::defaultLogoPath());
+    QCOMPARE(m.w->IMGlogo->pixmap().size(), QSize(40, 30));
+    const QString file =
+        m.t.path(picked == QLatin1String("picture") ? "fotos/logo nova.png" : "fotos/logo.jpg");
+    if (picked == QLatin1String("picture"))
+        makePicture(file, QSize(64, 48), "PNG");
+    else if (!picked.isEmpty())
+        writeFile(file, "isto nao e uma imagem");
+    if (!vizoraExists)
+        QVERIFY(QFile::remove(settings::vizoraPath()));
+    QVERIFY(m.show());
+    QVERIFY(!m.w->IMGlogo->isEnabled());
+
+    if (shortcut)
+        QTest::keyClick(m.w.get(), Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(m.w->IMGlogo->isEnabled(), shortcut);
+    m.t.messages().answers.enqueue(answer);
+    FileDialogs::setNextAnswer(picked.isEmpty() ? QString() : file);
+    QTest::mouseClick(m.w->IMGlogo, Qt::LeftButton);
+
+    QVERIFY(!m.w->IMGlogo->isEnabled());
+    QStringList expectedMessages;
+    if (shortcut)
+        expectedMessages << "DESEJA ALTERAR ESTA IMAGEM DE LOGOTIPO ? ";
+    QCOMPARE(m.t.messages().texts().mid(0, 1), expectedMessages);
+    if (shortcut) {
+        QCOMPARE(m.t.messages().shown.first().kind, QStringLiteral("question"));
+        QCOMPARE(m.t.messages().shown.first().caption, QString());
+    }
+    // The file dialog is asked only after a Yes.
+    QCOMPARE(FileDialogs::hasNextAnswer(), !(shortcut && answer));
+
+    if (picked == QLatin1String("not a picture") && shortcut && answer) {
+        QCOMPARE(m.t.messages().shown.size(), 2);
+        QCOMPARE(m.t.messages().shown.last().kind, QStringLiteral("error"));
+    } else {
+        QCOMPARE(m.t.messages().shown.size(), expectedMessages.size());
+    }
+    QCOMPARE(m.w->IMGlogo->pixmap().size(), changed ? QSize(64, 48) : QSize(40, 30));
+    QCOMPARE(QFile::exists(settings::vizoraPath()), vizoraExists);
+    if (vizoraExists)
+        QCOMPARE(settings::readVizora("LOGO"), changed ? file : logoBefore);
+}
+
+void TestMainWindow::focusHighlight() {
+    MainWindow m;
+    QVERIFY(m.show());
+    showRevenuePage(*m.w);
+    const QColor normal = m.w->ComboAno->palette().color(QPalette::Base);
+    QVERIFY(normal != FocusHighlight::color());
+
+    QTest::mouseClick(m.w->ComboAno->lineEdit(), Qt::LeftButton);
+    QTRY_COMPARE(m.w->ComponentePro(), static_cast<QWidget*>(m.w->ComboAno));
+    QCOMPARE(m.w->ComboAno->palette().color(QPalette::Base), FocusHighlight::color());
+
+    // A button takes no highlight and the year box gets its colour back.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(m.w->BTatualiza));
+    QCOMPARE(m.w->ComponentePro(), nullptr);
+    QCOMPARE(m.w->ComboAno->palette().color(QPalette::Base), normal);
+
+    // The period list, two steps back.
+    QTest::keyClick(m.w->BTatualiza, Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTRY_COMPARE(m.w->ComponentePro(), static_cast<QWidget*>(m.w->ComboPeriodo));
+    QCOMPARE(m.w->ComboAno->palette().color(QPalette::Base), normal);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
