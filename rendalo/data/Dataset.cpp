@@ -151,6 +151,25 @@ void Dataset::fetch() const {
     }
     QSqlQuery query = db_.exec(sql, params_);
     const QSqlRecord record = query.record();
+    readColumns(record);
+    QList<QVariantList> rows;
+    const int count = record.count();
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(count);
+        for (int i = 0; i < count; ++i)
+            row << query.value(i);
+        rows << std::move(row);
+    }
+    query.finish();
+    rows_ = std::move(rows);
+    fetched_ = true;
+    current_ = rows_.isEmpty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.isEmpty();
+}
+
+void Dataset::readColumns(const QSqlRecord& record) const {
     QStringList columns;
     QList<FieldKind> kinds;
     for (int i = 0; i < record.count(); ++i) {
@@ -165,28 +184,27 @@ void Dataset::fetch() const {
                     kind = c->kind;
         kinds << kind;
     }
-    QList<QVariantList> rows;
-    const int count = record.count();
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(count);
-        for (int i = 0; i < count; ++i)
-            row << query.value(i);
-        rows << std::move(row);
-    }
-    query.finish();
     columns_ = columns;
     kinds_ = kinds;
-    rows_ = std::move(rows);
-    fetched_ = true;
-    current_ = rows_.isEmpty() ? -1 : 0;
-    bof_ = true;
-    eof_ = rows_.isEmpty();
+    columnsKnown_ = true;
 }
 
 void Dataset::ensureFetched() const {
     if (isActive() && !fetched_)
         fetch();
+}
+
+void Dataset::ensureColumns() const {
+    if (!isActive() || columnsKnown_)
+        return;
+    if (table_.isEmpty()) {
+        fetch();
+        return;
+    }
+    // A table's fields are known without reading its rows (appending to a large table).
+    QSqlQuery query = db_.exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table_));
+    readColumns(query.record());
+    query.finish();
 }
 
 void Dataset::close() {
@@ -198,6 +216,7 @@ void Dataset::close() {
     buffer_.clear();
     modified_.clear();
     fetched_ = false;
+    columnsKnown_ = false;
     current_ = -1;
     eof_ = bof_ = true;
     setState(State::Inactive);
@@ -285,12 +304,12 @@ void Dataset::prior() {
 }
 
 QStringList Dataset::fieldNames() const {
-    ensureFetched();
+    ensureColumns();
     return columns_;
 }
 
 int Dataset::columnIndex(const QString& field) const {
-    ensureFetched();
+    ensureColumns();
     for (int i = 0; i < columns_.size(); ++i)
         if (same(columns_[i], field))
             return i;
@@ -324,6 +343,7 @@ const QVariantList& Dataset::currentRow() const {
     static const QVariantList none;
     if (state_ == State::Edit || state_ == State::Insert)
         return buffer_;
+    ensureFetched();
     if (current_ < 0 || current_ >= rows_.size())
         return none;
     return rows_[current_];
@@ -358,6 +378,7 @@ QVariant Dataset::value(const QString& field) const {
 
 QVariant Dataset::valueAt(int row, const QString& field) const {
     const int i = requireColumn(field);
+    ensureFetched();
     if (state_ == State::Edit && row == current_)
         return typed(buffer_[i], kinds_[i]);
     if (row < 0 || row >= rows_.size())
@@ -433,6 +454,7 @@ QString Dataset::displayText(const QString& field) const {
 
 QString Dataset::displayTextAt(int row, const QString& field) const {
     const int i = requireColumn(field);
+    ensureFetched();
     if (state_ == State::Edit && row == current_)
         return textOf(buffer_[i], i);
     if (row < 0 || row >= rows_.size())
@@ -540,7 +562,7 @@ void Dataset::edit() {
 
 void Dataset::append() {
     requireBrowse("incluir");
-    ensureFetched();
+    ensureColumns();
     if (state_ != State::Browse)
         post();
     buffer_ = QVariantList(columns_.size());
@@ -593,11 +615,16 @@ void Dataset::post() {
             }
         }
         row.finish();
+        buffer_.clear();
+        modified_.clear();
+        if (!fetched_) {
+            // The rows were never read: they are read, the new one with them, when looked at.
+            setState(State::Browse);
+            return;
+        }
         rows_ << stored;
         current_ = static_cast<int>(rows_.size()) - 1;
         eof_ = bof_ = false;
-        buffer_.clear();
-        modified_.clear();
         setState(State::Browse);
         emit rowInserted(current_);
         emit currentChanged(current_);
@@ -659,6 +686,7 @@ void Dataset::deleteCurrent() {
 
 bool Dataset::locate(const QString& field, const QVariant& wanted, Qt::CaseSensitivity cs) {
     const int i = requireColumn(field);
+    ensureFetched();
     const FieldKind kind = kinds_[i];
     for (int r = 0; r < rows_.size(); ++r) {
         const QVariant v = typed(rows_[r][i], kind);

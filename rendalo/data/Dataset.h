@@ -15,6 +15,7 @@
 #include <QVariantMap>
 
 class Database;
+class QSqlRecord;
 
 // A table or a query of the database as the windows use it: a snapshot of rows taken when it
 // opens, a current row, and a state. Fields are read and written by name without regard to case;
@@ -112,7 +113,9 @@ signals:
 
 private:
     void ensureFetched() const;
+    void ensureColumns() const;
     void fetch() const;
+    void readColumns(const QSqlRecord& record) const;
     int columnIndex(const QString& field) const;
     int requireColumn(const QString& field) const;
     QVariant typed(const QVariant& raw, FieldKind kind) const;
@@ -134,6 +137,7 @@ private:
 
     State state_ = State::Inactive;
     mutable bool fetched_ = false;
+    mutable bool columnsKnown_ = false;
     mutable QStringList columns_;
     mutable QList<FieldKind> kinds_;
     mutable QList<QVariantList> rows_;

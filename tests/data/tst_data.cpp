@@ -38,6 +38,7 @@ private slots:
     void datasetDisplayFormatsAndModel();
     void queryOfOneTableIsEditable();
     void aggregateIsReadOnly();
+    void appendingToAnUnreadTable();
 
 private:
     std::unique_ptr<TestApp> app_;
@@ -445,6 +446,27 @@ void TestData::aggregateIsReadOnly() {
     QCOMPARE(counts.asInteger("Total"), 1);
     counts.edit();
     QVERIFY_THROWS_EXCEPTION(Error, counts.post());
+}
+
+void TestData::appendingToAnUnreadTable() {
+    db_->exec("INSERT INTO TB_MEI_RELATORIO (PERIODO, ANO) VALUES ('MAIO', 2024)");
+    Dataset reports(*db_, "reports");
+    reports.setTableName("TB_MEI_RELATORIO");
+    reports.open();
+    reports.append();
+    reports.setValue("PERIODO", "JUNHO");
+    reports.setValue("VALOR", "10,5");
+    reports.post();
+    QCOMPARE(reports.state(), Dataset::State::Browse);
+    // The snapshot, read now, holds both rows.
+    QCOMPARE(reports.recordCount(), 2);
+    QVERIFY(reports.locate("PERIODO", "JUNHO"));
+    QCOMPARE(reports.asMoney("VALOR"), Money::fromCents(1050));
+    reports.append();
+    reports.setValue("PERIODO", "JULHO");
+    reports.post();
+    QCOMPARE(reports.recordCount(), 3);
+    QCOMPARE(reports.asString("PERIODO"), QString("JULHO"));
 }
 
 QTEST_MAIN(TestData)

@@ -1,0 +1,147 @@
+// Posting benchmark: the cost of one revenue posting through the same code path as Salvar (the
+// posting number allocated, the summary row and the detail row written in one transaction through
+// the data module), side by side with a bare SQLite transaction of the same two inserts on a
+// connection with the same durability settings, alternating run by run on the same disk.
+//
+//   bench-posting [postings]        (default 200 of each)
+#include "platform/Application.h"
+#include "platform/IniFile.h"
+#include "rendalo/data/DataModule.h"
+#include "rendalo/data/Schema.h"
+#include "rendalo/revenue/Posting.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+RevenueEntry entryFor(int i) {
+    RevenueEntry e;
+    e.activity = 1 + i % 3;
+    e.withDocument = Money::fromCents(12345 + i);
+    e.withoutDocument = Money::fromCents(678);
+    e.withCaption = QStringLiteral("II – Revenda de mercadorias com documento fiscal emitido");
+    e.withoutCaption =
+        QStringLiteral("I – Revenda de mercadorias com dispensa de emissão de documento fiscal ");
+    e.empresa = QStringLiteral("PADARIA BOM GOSTO");
+    e.cnpj = QStringLiteral("12.345.678/0001-90");
+    e.periodo = QStringLiteral("MARÇO");
+    e.ano = 2024;
+    e.day = QDate(2024, 3, 15);
+    return e;
+}
+
+// The same two rows, written by hand: the number, a summary insert and a detail insert.
+void bareTransaction(Database& db, qint64 number, const RevenueEntry& e) {
+    Transaction tx(db);
+    const Activity& a = activityOf(e.activity);
+    const qint64 total = (e.withDocument + e.withoutDocument).units();
+    db.exec(QStringLiteral("INSERT INTO TB_MEI_RECEITAS (ID_TRANS, %1, %2, %3, RECEITAS_TOTAL, "
+                           "EMPRESA_NOME, CNPJ, PERIODO, ANO, TIPO_LANC) VALUES (:n, :w, :wo, :t, "
+                           ":t, :e, :c, :p, :a, :tl)")
+                .arg(a.withColumn, a.withoutColumn, a.totalColumn),
+            {{"n", number},
+             {"w", e.withDocument.units()},
+             {"wo", e.withoutDocument.units()},
+             {"t", total},
+             {"e", e.empresa},
+             {"c", e.cnpj},
+             {"p", e.periodo},
+             {"a", QString::number(e.ano)},
+             {"tl", QStringLiteral("LANÇAMENTOS COM E SEM NF")}});
+    db.exec(QStringLiteral("INSERT INTO %1 (ID_TRANS, DATA, DESCRICAO_CNF, DESCRICAO_SNF, "
+                           "COM_NF_VALOR, SEM_NF_VALOR, TOTAL, PERIODO, ANO, OBS) VALUES (:n, :d, "
+                           ":dc, :ds, :w, :wo, :t, :p, :a, '')")
+                .arg(a.detailTable),
+            {{"n", number},
+             {"d", e.day.toString(Qt::ISODate)},
+             {"dc", e.withCaption},
+             {"ds", e.withoutCaption},
+             {"w", e.withDocument.units()},
+             {"wo", e.withoutDocument.units()},
+             {"t", total},
+             {"p", e.periodo},
+             {"a", e.ano}});
+    tx.commit();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int postings = argc > 1 ? std::max(10, atoi(argv[1])) : 200;
+
+    // Two databases side by side on the same disk, made from the same schema.
+    QTemporaryDir programDir(QDir::currentPath() + QStringLiteral("/bench-posting-XXXXXX"));
+    QTemporaryDir bareDir(QDir::currentPath() + QStringLiteral("/bench-bare-XXXXXX"));
+    QDir(programDir.path()).mkpath(QStringLiteral("Base"));
+    Schema::instance().createDatabaseFile(programDir.filePath(QStringLiteral("Base/BD.mdb")));
+    Schema::instance().createDatabaseFile(bareDir.filePath(QStringLiteral("BD.mdb")));
+    app::setFolder(programDir.path());
+    IniFile(programDir.filePath(QStringLiteral("BaseServ.ini")))
+        .writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"), QStringLiteral("servidor"));
+    // Years of bookkeeping already in both files.
+    constexpr int kExisting = 100000;
+    for (const QString& file : {programDir.filePath(QStringLiteral("Base/BD.mdb")),
+                                bareDir.filePath(QStringLiteral("BD.mdb"))}) {
+        Database seed;
+        seed.open(file);
+        Transaction tx(seed);
+        for (int n = 1; n <= kExisting; ++n)
+            seed.exec(QStringLiteral("INSERT INTO TB_MEI_RECEITAS (ID_TRANS, COM_TOTAL, "
+                                     "RECEITAS_TOTAL, PERIODO, ANO) VALUES (:n, 10000, 10000, "
+                                     "'JANEIRO', '2015')"),
+                      {{QStringLiteral("n"), n}});
+        tx.commit();
+    }
+    TDM dm;
+    if (!dm.Con.isOpen()) {
+        std::fprintf(stderr, "não foi possível conectar\n");
+        return 1;
+    }
+    // The entry window has its month's lists open while it posts.
+    for (Dataset* list : {dm.QRcomercio, dm.QRindustria, dm.QRservico})
+        list->open();
+    Database bare;
+    bare.open(bareDir.filePath(QStringLiteral("BD.mdb")));
+
+    std::vector<double> program, manual;
+    QElapsedTimer timer;
+    for (int i = 0; i < postings; ++i) {
+        const RevenueEntry e = entryFor(i);
+        timer.start();
+        postRevenueEntry(dm, e);
+        program.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        timer.start();
+        bareTransaction(bare, kExisting + i + 1, e);
+        manual.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    const double ratio = median(program) / median(manual);
+    std::printf("%d lançamentos já no banco; primeiro lançamento da sessão: %.3f ms\n", kExisting,
+                program.front());
+    std::printf("lançamento pelo programa:   mediana %.3f ms  p90 %.3f ms\n", median(program),
+                percentile(program, 0.9));
+    std::printf("transação SQLite simples:   mediana %.3f ms  p90 %.3f ms\n", median(manual),
+                percentile(manual, 0.9));
+    std::printf("razão das medianas: %.2f (meta: no máximo 1,50) %s\n", ratio,
+                ratio <= 1.5 ? "ok" : "ACIMA DA META");
+    return ratio <= 1.5 ? 0 : 1;
+}
