@@ -54,6 +54,7 @@ QLabel* captionBar(const QString& title, QLabel*& total, const QString& totalNam
                    QWidget* parent) {
     auto* bar = new QLabel(parent);
     bar->setStyleSheet(QStringLiteral("background: olive;"));
+    bar->setMinimumHeight(24);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(4, 2, 8, 2);
     auto* caption = new QLabel(title, bar);
@@ -192,6 +193,7 @@ void TF_LancamentosReceitas::buildHeader(QWidget* header) {
     DBEcnpj = new DBEdit(DM->TB_Instituicao, QStringLiteral("CNPJ"), header);
     DBEcnpj->setObjectName(QStringLiteral("DBEcnpj"));
     DBEcnpj->setReadOnly(true);
+    DBEcnpj->setMinimumWidth(170);
     DBEnome = new DBEdit(DM->TB_Instituicao, QStringLiteral("NOME_EMP"), header);
     DBEnome->setObjectName(QStringLiteral("DBEnome"));
     DBEnome->setReadOnly(true);
