@@ -5,6 +5,7 @@
 #include "rendalo/revenue/Posting.h"
 #include "rendalo/revenue/TF_InfoNF.h"
 #include "rendalo/revenue/TF_LancamentosReceitas.h"
+#include "rendalo/revenue/TF_NFcompras.h"
 #include "rendalo/revenue/TF_RefLanc.h"
 #include "rendalo/revenue/TF_TipoReceita.h"
 #include "rendalo/shell/TF_Iniciar.h"
@@ -57,6 +58,9 @@ private slots:
     void postingNumbersAndReuse();
     void invoiceNumberCarriedOver();
     void enterInFieldTwo();
+    void invoiceChosenReachesThePosting();
+    void enterInAGridMovesTheColumn();
+    void dashboardOpensTheWindows();
     void monthTotalColourAtTheLimit_data();
     void monthTotalColourAtTheLimit();
     void monthWithCommerceOnly();
@@ -318,6 +322,71 @@ void TestRevenue::enterInFieldTwo() {
     QTest::keyClick(w->EDTind2, Qt::Key_Enter);
     QCOMPARE(one("SELECT count(*) FROM TB_MEI_INDUSTRIA").toInt(), 1);
     QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == w);
+}
+
+void TestRevenue::invoiceChosenReachesThePosting() {
+    app_->sql("INSERT INTO TB_MEI_NFS (NUMERO_NF, FORNECEDOR, VALOR, TIPO, VENDA_SERV) VALUES "
+              "('881', 'ATACADÃO', 100000, 'entrada', 'venda'), ('882', 'ATACADÃO', 5000, "
+              "'entrada', 'venda'), ('990', 'DISTRIBUIDORA', 700, 'entrada', 'venda')");
+    auto* w = openEntry("MARÇO", "2024");
+    whenModal<TF_TipoReceita>([](TF_TipoReceita* d) { QTest::mouseClick(d->BTconfirma, Qt::LeftButton); });
+    QTest::mouseClick(w->BTnovo, Qt::LeftButton);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    typeText(w->EDTcom2, "300");
+    whenModal<TF_InfoNF>([](TF_InfoNF* d) {
+        d->ComboForn->setCurrentIndex(d->ComboForn->findText("ATACADÃO"));
+        QCOMPARE(d->ComboNF->count(), 2);
+        d->ComboNF->setCurrentIndex(d->ComboNF->findText("882"));
+        QTest::mouseClick(d->BTok, Qt::LeftButton);
+    });
+    QTest::keyClick(w->EDTcom2, Qt::Key_Return);
+    QCOMPARE(w->pNumeroNFcompra, QString("882"));
+    QCOMPARE(one("SELECT NUMERO_NF FROM TB_MEI_COMERCIO").toString(), QString("882"));
+    QCOMPARE(app_->messages().texts(), QStringList({kPosted}));
+}
+
+void TestRevenue::enterInAGridMovesTheColumn() {
+    auto* w = openEntry("MARÇO", "2024");
+    post(w, 2, "100", "");
+    DBGrid* grid = w->DBGind;
+    const int last = grid->model()->columnCount() - 1;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, last - 1));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(grid->currentIndex().column(), last);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(grid->currentIndex().column(), 0);
+    QCOMPARE(grid->currentIndex().row(), 0);
+}
+
+void TestRevenue::dashboardOpensTheWindows() {
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    bool period = false;
+    whenModal<TF_RefLanc>([&](TF_RefLanc* d) {
+        period = true;
+        d->close();
+    });
+    QTest::mouseClick(main_->Image3, Qt::LeftButton);
+    QVERIFY(period);
+    bool invoices = false;
+    whenModal<TF_NFcompras>([&](TF_NFcompras* d) {
+        invoices = true;
+        d->close();
+    });
+    QTest::mouseClick(main_->Image4, Qt::LeftButton);
+    QVERIFY(invoices);
+    TF_Iniciar::menuStepMs = 0;
+    QTest::mouseClick(main_->BTmenu, Qt::LeftButton);
+    period = false;
+    whenModal<TF_RefLanc>([&](TF_RefLanc* d) {
+        period = true;
+        d->close();
+    });
+    QTest::mouseClick(main_->BTrelMens, Qt::LeftButton);
+    QVERIFY(period);
+    QCOMPARE(main_->pClick, 0);
 }
 
 void TestRevenue::monthTotalColourAtTheLimit_data() {
