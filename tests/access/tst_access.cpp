@@ -92,10 +92,7 @@ private:
 void TestAccess::init() {
     app_ = std::make_unique<TestApp>();
     app_->writeBaseServ("servidor");
-    QDir().mkpath(app_->path("LOGO"));
-    QImage logo(40, 30, QImage::Format_RGB32);
-    logo.fill(Qt::darkGreen);
-    QVERIFY(logo.save(app_->path("LOGO/LogoVion6.jpg"), "JPG"));
+    QVERIFY(app_->writeLogo());
     main_ = std::make_unique<TF_Iniciar>();
     dm_ = std::make_unique<TDM>();
     QVERIFY(DM->Con.isOpen());

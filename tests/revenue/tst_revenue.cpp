@@ -89,10 +89,7 @@ private:
 void TestRevenue::init() {
     app_ = std::make_unique<TestApp>();
     app_->writeBaseServ("servidor");
-    QDir().mkpath(app_->path("LOGO"));
-    QImage logo(40, 30, QImage::Format_RGB32);
-    logo.fill(Qt::darkGreen);
-    QVERIFY(logo.save(app_->path("LOGO/LogoVion6.jpg"), "JPG"));
+    QVERIFY(app_->writeLogo());
     app_->sql("INSERT INTO TB_INSTITUICAO (NOME_EMP, CNPJ) VALUES ('PADARIA BOM PÃO', "
               "'12.345.678/0001-90')");
     Clock::setFixed(QDateTime(QDate(2024, 4, 2), QTime(9, 30)));
@@ -329,7 +326,8 @@ void TestRevenue::invoiceChosenReachesThePosting() {
               "('881', 'ATACADÃO', 100000, 'entrada', 'venda'), ('882', 'ATACADÃO', 5000, "
               "'entrada', 'venda'), ('990', 'DISTRIBUIDORA', 700, 'entrada', 'venda')");
     auto* w = openEntry("MARÇO", "2024");
-    whenModal<TF_TipoReceita>([](TF_TipoReceita* d) { QTest::mouseClick(d->BTconfirma, Qt::LeftButton); });
+    whenModal<TF_TipoReceita>(
+        [](TF_TipoReceita* d) { QTest::mouseClick(d->BTconfirma, Qt::LeftButton); });
     QTest::mouseClick(w->BTnovo, Qt::LeftButton);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 void ScriptedMessages::information(const QString& text, const QString& caption) {
     shown << ShownMessage{QStringLiteral("information"), caption, text};
@@ -71,6 +72,13 @@ QString TestApp::folder() const {
 
 QString TestApp::path(const QString& relative) const {
     return app::path(relative);
+}
+
+bool TestApp::writeLogo() const {
+    QDir().mkpath(path(QStringLiteral("LOGO")));
+    QImage logo(40, 30, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    return logo.save(path(QStringLiteral("LOGO/LogoVion6.jpg")), "JPG");
 }
 
 void TestApp::writeBaseServ(const QString& modo) const {

@@ -51,6 +51,8 @@ public:
     QString databasePath() const { return path(QStringLiteral("Base/BD.mdb")); }
     ScriptedMessages& messages() { return *messages_; }
 
+    // Puts a small picture where the main window looks for the default logo.
+    bool writeLogo() const;
     // Writes BaseServ.ini with the given mode (and acesso/banco = the folder).
     void writeBaseServ(const QString& modo) const;
     // Runs SQL on the test database through a connection of its own.
