@@ -31,3 +31,10 @@ bool CharacterFilter::eventFilter(QObject* watched, QEvent* event) {
             return true;
     return QObject::eventFilter(watched, event);
 }
+
+bool isEnterKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}

@@ -19,5 +19,8 @@ private:
     QString allowed_;
 };
 
+// Whether the event is a press of Enter (either key).
+bool isEnterKey(const QEvent* event);
+
 // The characters a year box accepts: digits, comma and full stop.
 inline const QString YearCharacters = QStringLiteral("0123456789,.");

@@ -2,10 +2,12 @@
 
 #include "platform/BrFormat.h"
 #include "platform/Clock.h"
+#include "platform/KeyFilter.h"
 #include "platform/Messages.h"
 #include "platform/UpperCase.h"
 #include "rendalo/access/Scramble.h"
 #include "rendalo/data/DataModule.h"
+#include "rendalo/shell/FormParts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,21 +18,6 @@
 TF_Usuarios* F_Usuarios = nullptr;
 
 namespace {
-bool isEnter(const QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-QPushButton* columnButton(const QString& caption, const QString& name, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setMinimumHeight(40);
-    return button;
-}
-
 QPixmap columnPicture() {
     QPixmap picture(110, 90);
     picture.fill(Qt::transparent);
@@ -217,7 +204,7 @@ void TF_Usuarios::setButtons(bool novo, bool altera, bool salvar, bool exclui) {
 }
 
 bool TF_Usuarios::eventFilter(QObject* watched, QEvent* event) {
-    if (isEnter(event)) {
+    if (isEnterKey(event)) {
         if (watched == ComboAuton) {
             ComboAutonChange();
             DBEobs->setFocus();
@@ -257,7 +244,7 @@ void TF_Usuarios::BTalteraClick() {
 
 void TF_Usuarios::ComboAutonChange() {
     Dataset* users = DM->TB_usuario;
-    if (users->state() == Dataset::State::Edit || users->state() == Dataset::State::Insert)
+    if (users->isEditing())
         guarded([&] { users->setValue(QStringLiteral("AUTONOMIA"), ComboAuton->currentText()); });
     else
         DBEauton->setText(ComboAuton->currentText());

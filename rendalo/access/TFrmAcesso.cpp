@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/BrFormat.h"
 #include "platform/Clock.h"
+#include "platform/KeyFilter.h"
 #include "platform/Messages.h"
 #include "platform/UpperCase.h"
 #include "rendalo/access/Scramble.h"
@@ -31,9 +32,6 @@ QPixmap loginPicture() {
     return picture;
 }
 
-bool isEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
 } // namespace
 
 TFrmAcesso::TFrmAcesso(QWidget* parent) : QDialog(parent) {
@@ -159,7 +157,7 @@ void TFrmAcesso::FormActivate() {
 }
 
 bool TFrmAcesso::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
+    if (isEnterKey(event)) {
         if (watched == EDToperador) {
             focusNextChild();
             EDToperador->setText(EDToperador->text().toUpper());

@@ -30,8 +30,7 @@ DBEdit::DBEdit(Dataset* dataset, const QString& field, QWidget* parent)
 }
 
 void DBEdit::showField() {
-    if (pending_ && dataset_ &&
-        (dataset_->state() == Dataset::State::Edit || dataset_->state() == Dataset::State::Insert))
+    if (pending_ && dataset_ && dataset_->isEditing())
         return;
     pending_ = false;
     QString text;
@@ -44,7 +43,7 @@ void DBEdit::showField() {
 void DBEdit::updateRecord() {
     if (!pending_ || !dataset_)
         return;
-    if (dataset_->state() != Dataset::State::Edit && dataset_->state() != Dataset::State::Insert)
+    if (!dataset_->isEditing())
         return;
     pending_ = false;
     handingOver_ = true;

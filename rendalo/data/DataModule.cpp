@@ -1,9 +1,9 @@
 #include "rendalo/data/DataModule.h"
 
-#include "rendalo/data/TF_Conecta.h"
 #include "platform/Application.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
+#include "rendalo/data/TF_Conecta.h"
 
 TDM* DM = nullptr;
 
@@ -30,7 +30,8 @@ Dataset* TDM::query(const QString& name, const QString& sql, DatasetModel*& sour
 
 QString TDM::revenueListSql(bool byMonth) {
     const QString select = QStringLiteral(
-        "SELECT Sum(TB_MEI_RECEITAS.COM_TOTAL+TB_MEI_RECEITAS.IND_TOTAL+TB_MEI_RECEITAS.SERV_TOTAL) "
+        "SELECT "
+        "Sum(TB_MEI_RECEITAS.COM_TOTAL+TB_MEI_RECEITAS.IND_TOTAL+TB_MEI_RECEITAS.SERV_TOTAL) "
         "AS somaDeReceitas, TB_MEI_RECEITAS.ANO, TB_MEI_RECEITAS.EMPRESA_NOME, "
         "TB_MEI_RECEITAS.PERIODO, Sum(TB_MEI_RECEITAS.COM_TOTAL) AS SomaDeCOM_TOTAL, "
         "Sum(TB_MEI_RECEITAS.IND_TOTAL) AS SomaDeIND_TOTAL, Sum(TB_MEI_RECEITAS.SERV_TOTAL) AS "
@@ -45,7 +46,8 @@ QString TDM::monthlyReportSql() {
     return QStringLiteral(
         "SELECT TB_MEI_RECEITAS.PERIODO, TB_MEI_RECEITAS.ANO, Sum(TB_MEI_RECEITAS.COM_VAL_CNF) AS "
         "SomaDeCOM_VAL_CNF, Sum(TB_MEI_RECEITAS.COM_VAL_SNF) AS SomaDeCOM_VAL_SNF, "
-        "Sum(TB_MEI_RECEITAS.IND_VAL_CNF) AS SomaDeIND_VAL_CNF, Sum(TB_MEI_RECEITAS.IND_VAL_SNF) AS "
+        "Sum(TB_MEI_RECEITAS.IND_VAL_CNF) AS SomaDeIND_VAL_CNF, Sum(TB_MEI_RECEITAS.IND_VAL_SNF) "
+        "AS "
         "SomaDeIND_VAL_SNF, Sum(TB_MEI_RECEITAS.SER_VAL_CNF) AS SomaDeSER_VAL_CNF, "
         "Sum(TB_MEI_RECEITAS.SER_VAL_SNF) AS SomaDeSER_VAL_SNF, Sum(TB_MEI_RECEITAS.COM_TOTAL) AS "
         "SomaDeCOM_TOTAL, Sum(TB_MEI_RECEITAS.IND_TOTAL) AS SomaDeIND_TOTAL, "
@@ -83,14 +85,15 @@ TDM::TDM(QObject* parent) : QObject(parent) {
                         DSTBindustria, QStringLiteral("DSTBindustria"));
     TBservico = table(QStringLiteral("TBservico"), QStringLiteral("TB_MEI_SERVICO"), DSTBservico,
                       QStringLiteral("DSTBservico"));
-    QRsomaSubRece = query(QStringLiteral("QRsomaSubRece"),
-                          QStringLiteral("select * from TB_mei_comercio"), DSTBsomaSubRec,
-                          QStringLiteral("DSTBsomaSubRec"));
-    QRcomercio = query(QStringLiteral("QRcomercio"), QStringLiteral("select * from TB_MEI_COMERCIO"),
-                       DSQRcomercio, QStringLiteral("DSQRcomercio"));
-    QRindustria = query(QStringLiteral("QRindustria"),
-                        QStringLiteral("select * from TB_MEI_INDUSTRIA"), DSQRindustria,
-                        QStringLiteral("DSQRindustria"));
+    QRsomaSubRece =
+        query(QStringLiteral("QRsomaSubRece"), QStringLiteral("select * from TB_mei_comercio"),
+              DSTBsomaSubRec, QStringLiteral("DSTBsomaSubRec"));
+    QRcomercio =
+        query(QStringLiteral("QRcomercio"), QStringLiteral("select * from TB_MEI_COMERCIO"),
+              DSQRcomercio, QStringLiteral("DSQRcomercio"));
+    QRindustria =
+        query(QStringLiteral("QRindustria"), QStringLiteral("select * from TB_MEI_INDUSTRIA"),
+              DSQRindustria, QStringLiteral("DSQRindustria"));
     QRservico = query(QStringLiteral("QRservico"), QStringLiteral("select * from TB_MEI_SERVICO"),
                       DSQRservico, QStringLiteral("DSQRservico"));
     TBmeiReceitas = table(QStringLiteral("TBmeiReceitas"), QStringLiteral("TB_MEI_RECEITAS"),
@@ -101,9 +104,9 @@ TDM::TDM(QObject* parent) : QObject(parent) {
                               DSQRrelatorioMensal, QStringLiteral("DSQRrelatorioMensal"));
     TBrelatorio = table(QStringLiteral("TBrelatorio"), QStringLiteral("TB_MEI_RELATORIO"),
                         DSTBrelatorio, QStringLiteral("DSTBrelatorio"));
-    QRrelatorioMen = query(QStringLiteral("QRrelatorioMen"),
-                           QStringLiteral("select * from TB_MEI_RELATORIO"), DSQRrelatorioMen,
-                           QStringLiteral("DSQRrelatorioMen"));
+    QRrelatorioMen =
+        query(QStringLiteral("QRrelatorioMen"), QStringLiteral("select * from TB_MEI_RELATORIO"),
+              DSQRrelatorioMen, QStringLiteral("DSQRrelatorioMen"));
     QRdeclarAnual = query(QStringLiteral("QRdeclarAnual"), annualSumsSql(), DSQRdeclarAnual,
                           QStringLiteral("DSQRdeclarAnual"));
     QRlocate = query(QStringLiteral("QRlocate"), QStringLiteral("select * from TB_MEI_RECEITAS"),
@@ -114,8 +117,8 @@ TDM::TDM(QObject* parent) : QObject(parent) {
                       DSQRcompras, QStringLiteral("DSQRcompras"));
 
     // Sums of money columns are money.
-    for (const char* name : {"somaDeReceitas", "SomaDeCOM_TOTAL", "SomaDeIND_TOTAL",
-                             "SomaDeSERV_TOTAL"})
+    for (const char* name :
+         {"somaDeReceitas", "SomaDeCOM_TOTAL", "SomaDeIND_TOTAL", "SomaDeSERV_TOTAL"})
         QRmeiReceitas->declareField(QString::fromLatin1(name), FieldKind::Money);
     for (const char* name :
          {"SomaDeCOM_VAL_CNF", "SomaDeCOM_VAL_SNF", "SomaDeIND_VAL_CNF", "SomaDeIND_VAL_SNF",
@@ -138,9 +141,13 @@ TDM::~TDM() {
         DM = nullptr;
 }
 
-QString TDM::baseServPath() { return app::path(QStringLiteral("BaseServ.ini")); }
+QString TDM::baseServPath() {
+    return app::path(QStringLiteral("BaseServ.ini"));
+}
 
-QString TDM::programDatabase() { return app::path(QStringLiteral("Base/BD.mdb")); }
+QString TDM::programDatabase() {
+    return app::path(QStringLiteral("Base/BD.mdb"));
+}
 
 QList<Dataset*> TDM::tables() const {
     return {TB_Instituicao, TB_usuario,    TBcomercio,  TBindustria,

@@ -267,7 +267,7 @@ void Dataset::requireBrowse(const char* action) const {
 void Dataset::moveTo(int row) {
     requireBrowse("mover");
     ensureFetched();
-    if (state_ == State::Edit || state_ == State::Insert)
+    if (isEditing())
         post();
     if (rows_.isEmpty()) {
         current_ = -1;
@@ -341,7 +341,7 @@ bool Dataset::isKeyField(const QString& field) const {
 
 const QVariantList& Dataset::currentRow() const {
     static const QVariantList none;
-    if (state_ == State::Edit || state_ == State::Insert)
+    if (isEditing())
         return buffer_;
     ensureFetched();
     if (current_ < 0 || current_ >= rows_.size())
@@ -514,7 +514,7 @@ QVariant Dataset::storageValue(const QVariant& value, int column) const {
 
 void Dataset::setValue(const QString& field, const QVariant& v) {
     const int i = requireColumn(field);
-    if (state_ != State::Edit && state_ != State::Insert)
+    if (!isEditing())
         throw Error(
             QStringLiteral("%1: o conjunto de dados não está em modo de edição ou inclusão.")
                 .arg(describe()));
@@ -571,7 +571,7 @@ void Dataset::append() {
 }
 
 void Dataset::cancel() {
-    if (state_ != State::Edit && state_ != State::Insert)
+    if (!isEditing())
         return;
     buffer_.clear();
     modified_.clear();
@@ -580,7 +580,7 @@ void Dataset::cancel() {
 }
 
 void Dataset::post() {
-    if (state_ != State::Edit && state_ != State::Insert)
+    if (!isEditing())
         return;
     emit updatingRecord();
     const QString table = updateTable();

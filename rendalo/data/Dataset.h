@@ -54,6 +54,8 @@ public:
     void refresh();
     bool isActive() const { return state_ != State::Inactive; }
     State state() const { return state_; }
+    // Editing or inserting a row that is not posted yet.
+    bool isEditing() const { return state_ == State::Edit || state_ == State::Insert; }
 
     int recordCount() const;
     bool isEmpty() const { return recordCount() == 0; }

@@ -94,8 +94,7 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
         return false;
     const QString field = fieldOf(index.column());
     return guarded([&] {
-        const bool editing = dataset_->state() == Dataset::State::Edit ||
-                             dataset_->state() == Dataset::State::Insert;
+        const bool editing = dataset_->isEditing();
         if (!editing || dataset_->recNo() != index.row()) {
             dataset_->moveTo(index.row());
             dataset_->edit();

@@ -1,8 +1,8 @@
 #include "rendalo/data/TF_Diretorio.h"
 
+#include "platform/Application.h"
 #include "rendalo/data/TF_Conecta.h"
 #include "rendalo/shell/TF_Iniciar.h"
-#include "platform/Application.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -18,8 +18,7 @@ TF_Diretorio::TF_Diretorio(QWidget* parent) : QDialog(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Diretorio"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowStaysOnTopHint);
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setFixedSize(373, 419);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
@@ -99,12 +98,14 @@ void TF_Diretorio::setCurrentFolder(const QString& folder) {
 
 void TF_Diretorio::BitBtn1Click() {
     if (F_Iniciar && F_Iniciar->OrigemDesti == 1 && F_Conecta)
-        F_Conecta->edtLocal->setText(QDir::toNativeSeparators(currentFolder()) +
-                                     QDir::separator() + QStringLiteral("BD.mdb"));
+        F_Conecta->edtLocal->setText(QDir::toNativeSeparators(currentFolder()) + QDir::separator() +
+                                     QStringLiteral("BD.mdb"));
     close();
 }
 
-void TF_Diretorio::BitBtn2Click() { close(); }
+void TF_Diretorio::BitBtn2Click() {
+    close();
+}
 
 void TF_Diretorio::FormClose() {
     if (F_Diretorio == this)

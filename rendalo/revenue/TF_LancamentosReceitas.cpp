@@ -9,6 +9,7 @@
 #include "rendalo/revenue/Posting.h"
 #include "rendalo/revenue/TF_InfoNF.h"
 #include "rendalo/revenue/TF_TipoReceita.h"
+#include "rendalo/shell/FormParts.h"
 #include "rendalo/shell/Helpers.h"
 #include "rendalo/shell/TF_Iniciar.h"
 
@@ -28,13 +29,6 @@ namespace {
 const QString kMonthlyMaximum = QStringLiteral("6750");
 const QString kTotalFormat = QStringLiteral("###,###,###0.00");
 const QString kGridFormat = QStringLiteral(",0.00;-,0.00");
-
-bool isEnter(const QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
 
 // A value field counts as empty when it holds nothing or zero.
 bool isZeroText(const QString& text) {
@@ -71,16 +65,6 @@ QLabel* captionBar(const QString& title, QLabel*& total, const QString& totalNam
     return bar;
 }
 
-QPushButton* columnButton(const QString& caption, const QString& name, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    // Like speed buttons: a click leaves the keyboard focus where it was (on a grid for Alterar).
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setMinimumHeight(44);
-    return button;
-}
-
 QPixmap columnPicture() {
     QPixmap picture(120, 100);
     picture.fill(Qt::transparent);
@@ -103,12 +87,8 @@ TF_LancamentosReceitas::TF_LancamentosReceitas(QWidget* parent) : QDialog(parent
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(1114, 684);
 
-    auto* title = new QLabel(QStringLiteral("RELATÓRIO MENSAL DE RECEITAS BRUTAS"), this);
-    title->setObjectName(QStringLiteral("LBtitulo"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(
-        QStringLiteral("background: olive; color: white; font-size: 15pt; font-weight: bold; "
-                       "padding: 4px"));
+    auto* title = titleBand(QStringLiteral("RELATÓRIO MENSAL DE RECEITAS BRUTAS"),
+                            QStringLiteral("LBtitulo"), this);
     auto* header = new QGroupBox(QStringLiteral("Dados Cadastrais : "), this);
     buildHeader(header);
 
@@ -468,7 +448,7 @@ void TF_LancamentosReceitas::FormClose() {
 }
 
 bool TF_LancamentosReceitas::eventFilter(QObject* watched, QEvent* event) {
-    if (isEnter(event)) {
+    if (isEnterKey(event)) {
         if (watched == EDTcom1) {
             EDTcom2->setFocus();
             return true;
@@ -567,7 +547,7 @@ void TF_LancamentosReceitas::finalSteps() {
     } lists[] = {{DBGcom, 1}, {DBGind, 2}, {DBGserv, 3}};
     for (const auto& list : lists) {
         Dataset* dataset = list.grid->dataSource()->dataset();
-        if (dataset->state() == Dataset::State::Edit || dataset->state() == Dataset::State::Insert)
+        if (dataset->isEditing())
             guarded([&] { storeCorrection(*DM, *dataset, list.activity); });
     }
     setGridsWritable(false);
@@ -584,7 +564,7 @@ void TF_LancamentosReceitas::setGridsWritable(bool writable, DBGrid* only) {
 
 void TF_LancamentosReceitas::recomputeRowTotal(DBGrid* grid) {
     Dataset* dataset = grid->dataSource()->dataset();
-    if (dataset->state() != Dataset::State::Edit && dataset->state() != Dataset::State::Insert)
+    if (!dataset->isEditing())
         return;
     guarded([dataset] {
         dataset->setValue(QStringLiteral("TOTAL"),
@@ -629,7 +609,7 @@ void TF_LancamentosReceitas::BTalteraClick() {
     }
     const bool editing = guarded([focused] {
         Dataset* dataset = focused->dataSource()->dataset();
-        if (dataset->state() != Dataset::State::Edit && dataset->state() != Dataset::State::Insert)
+        if (!dataset->isEditing())
             dataset->edit();
     });
     if (!editing)

@@ -3,9 +3,11 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
+#include "platform/KeyFilter.h"
 #include "platform/Messages.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/revenue/TF_TipoMov.h"
+#include "rendalo/shell/FormParts.h"
 #include "rendalo/shell/Helpers.h"
 
 #include <QDir>
@@ -21,25 +23,6 @@
 TF_NFcompras* F_NFcompras = nullptr;
 
 namespace {
-bool isEnter(const QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-QPushButton* columnButton(const QString& caption, const QString& name, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setMinimumHeight(40);
-    return button;
-}
-
-bool editing(const Dataset* dataset) {
-    return dataset->state() == Dataset::State::Edit || dataset->state() == Dataset::State::Insert;
-}
-
 // Copies the file over the target in one step: the earlier copy stays whole until the new one
 // is complete, also when the chosen file is the very copy already in the folder.
 bool copyReplacing(const QString& source, const QString& target) {
@@ -465,7 +448,7 @@ void TF_NFcompras::BTalteraClick() {
 
 void TF_NFcompras::DataChange(KindPage& page) {
     Dataset* invoices = DM->TBcompras;
-    if (!editing(invoices))
+    if (!invoices->isEditing())
         return;
     const QDate date = page.picker->date();
     guarded([&] {
@@ -476,7 +459,7 @@ void TF_NFcompras::DataChange(KindPage& page) {
 }
 
 bool TF_NFcompras::eventFilter(QObject* watched, QEvent* event) {
-    if (isEnter(event)) {
+    if (isEnterKey(event)) {
         if (KindPage* page = pageOf(watched)) {
             if (watched != page->obs)
                 DataChange(*page);

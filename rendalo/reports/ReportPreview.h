@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+// The modal print preview of the reports.
+namespace reports {
+
+// Paints every page of a report on the printer it is given.
+using PaintPages = std::function<void(QPrinter*)>;
+using Preview = std::function<void(QWidget* owner, QPrinter& printer, const PaintPages& paint)>;
+
+// Shows the pages in the modal print preview, opened maximised with the whole page in view; the
+// user may print them from there with the printer's settings. Returns when the preview closes.
+void showPreview(QWidget* owner, QPrinter& printer, const PaintPages& paint);
+
+// Replaces the preview (tests and benchmarks run the report without a modal window); an empty
+// function restores the program's own.
+void setPreview(Preview preview);
+
+} // namespace reports

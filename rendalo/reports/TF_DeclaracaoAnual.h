@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/FocusHighlight.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+// The annual summary: the year's gross revenue of commerce and industry, of services and in
+// total, as the MEI enters them in the annual declaration. It only shows; nothing is stored.
+class TF_DeclaracaoAnual : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_DeclaracaoAnual(QWidget* parent = nullptr);
+    ~TF_DeclaracaoAnual() override;
+
+    QComboBox* ComboAno;
+    QPlainTextEdit* Memo1;
+    QLineEdit* EDTcomIND;
+    QPlainTextEdit* Memo2;
+    QLineEdit* EDTservicos;
+    QPlainTextEdit* Memo3;
+    QLineEdit* EDTreceitaBruta;
+    QCheckBox* Chec;
+    QPushButton* BitBtn1;
+    FocusHighlight* ProCode;
+
+    void FormCreate();
+    void FormActivate();
+    void ComboAnoChange();
+    // "Alterar": the amounts can be overwritten while the box is ticked.
+    void ChecClick();
+    void BitBtn1Click();
+    void FormClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Sums the chosen year's revenue into the three amounts.
+    void computeAmounts();
+};
+
+extern TF_DeclaracaoAnual* F_DeclaracaoAnual;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "rendalo/reports/MonthlyReportLayout.h"
+
+#include <QObject>
+#include <QString>
+
+class TF_LancamentosReceitas;
+class QWidget;
+
+// Carries the monthly report "QRfechamento" for the month chosen in the revenue window: the
+// modal preview and, when it closes, the PDF file in "DOC/Relatório Mensal". Never shown itself.
+class TF_RelPDF : public QObject {
+    Q_OBJECT
+public:
+    // The report is taken from the revenue window (month, place-and-date line, the month's
+    // sums left in QRrelatorioMensal); the preview is owned by the given window.
+    explicit TF_RelPDF(TF_LancamentosReceitas& receitas, QWidget* owner = nullptr);
+
+    // The report's two labels, set before each generation.
+    QString QRLBDataLocal;
+    QString QRLano;
+
+    // Creates the report folder with any missing parent.
+    void FormCreate();
+    // Sets the labels from the place-and-date line and the report year.
+    void QRfechamentoBeforePrint();
+    // Writes the PDF file of the report.
+    void QRfechamentoAfterPreview();
+
+    // Generates the report: runs QRfechamentoBeforePrint and reads the month's sums and the
+    // company from the data module.
+    MonthlyReportContent QRfechamentoPrepare();
+    // Shows the report in the modal preview; the PDF export runs when the preview is closed.
+    void QRfechamentoPreviewModal();
+
+    // "<month>-<year>": the file name without its extension.
+    QString reportName() const;
+
+    // The folder of the issued reports and the PDF file of a period and year
+    // ("DOC/Relatório Mensal/MARÇO-2024.PDF" in the application folder).
+    static QString folder();
+    static QString pdfPath(const QString& periodo, const QString& ano);
+
+private:
+    QString periodo() const;
+    QString ano() const;
+
+    TF_LancamentosReceitas& receitas_;
+    QWidget* owner_;
+};

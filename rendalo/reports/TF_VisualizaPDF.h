@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/FocusHighlight.h"
+#include "platform/ListView.h"
+#include "rendalo/data/DBGrid.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+// The archive of issued monthly reports: the reports of a year, the invoices of the selected
+// report's month, its PDF opened in the desktop's viewer, and the deletion of a report with its
+// file.
+class TF_VisualizaPDF : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_VisualizaPDF(QWidget* parent = nullptr);
+    ~TF_VisualizaPDF() override;
+
+    QComboBox* ComboAno;
+    QLineEdit* EDTitem;
+    QToolButton* SpeedButton1;
+    ListView* ListView1;
+    DBGrid* DBGrid1;
+    QPushButton* BTdetalhe;
+    QPushButton* BTexcluir;
+    QPushButton* BTsair;
+    QPushButton* BTverPDF;
+    QLineEdit* EDTidList;
+    QLabel* LBmes;
+    FocusHighlight* ProCode;
+
+    // The selected report's file name without its extension: period, "-" and year.
+    QString pNomePDF;
+
+    void FormCreate();
+    void ComboAnoChange();
+    // Reloads the list; a year without reports is announced and leaves the list empty.
+    void BTverPDFClick();
+    // Reloads the list and shows it with its columns.
+    void BTdetalheClick();
+    void ListView1SelectItem();
+    void SpeedButton1Click();
+    void BTexcluirClick();
+    void BTsairClick();
+    // Hands the file to the desktop, which opens it in the viewer chosen for its type.
+    void OpenPDF(const QString& fileName);
+
+    // Where the PDF of a report lies: the folder of issued reports, the base name and ".PDF".
+    static QString reportFile(const QString& baseName);
+
+private:
+    // Fills the list with the reports of the chosen year; returns how many there are.
+    int loadReports();
+};
+
+extern TF_VisualizaPDF* F_VisualizaPDF;
