@@ -21,8 +21,11 @@ FormActivation::FormActivation(QWidget* window, std::function<void()> handler)
 bool FormActivation::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_) {
         if (event->type() == QEvent::WindowDeactivate) {
-            skipNext_ = isMessageWindow(QApplication::activeWindow()) ||
-                        isMessageWindow(QApplication::activeModalWidget());
+            // Focus going to a message box, or to another program altogether (no window of
+            // ours active), is no change of form: coming back is no activation.
+            const QWidget* now = QApplication::activeWindow();
+            skipNext_ =
+                !now || isMessageWindow(now) || isMessageWindow(QApplication::activeModalWidget());
         } else if (event->type() == QEvent::WindowActivate) {
             if (skipNext_)
                 skipNext_ = false;

@@ -8,7 +8,8 @@ class QWidget;
 
 // Calls a window's activation handler the way a form's activation works: when the window becomes
 // active at first and whenever it gets the focus back from another window of the program — but
-// not when it comes back from a message box or a file dialog, which are not windows of their own.
+// not when it comes back from a message box or a file dialog, which are not windows of their own,
+// nor when the user comes back from another program.
 // The handler runs from the event loop, so it may open modal windows; it is never re-entered.
 class FormActivation : public QObject {
     Q_OBJECT

@@ -38,8 +38,8 @@ void ListView::setViewStyle(ViewStyle style) {
 QTreeWidgetItem* ListView::addEntry(const QString& caption, const QStringList& subItems) {
     int at = topLevelItemCount();
     // Entries are few: a search from the end keeps equal captions in the order added.
-    while (at > 0 && QString::compare(topLevelItem(at - 1)->text(0), caption,
-                                      Qt::CaseInsensitive) > 0)
+    while (at > 0 &&
+           QString::compare(topLevelItem(at - 1)->text(0), caption, Qt::CaseInsensitive) > 0)
         --at;
     auto* item = new QTreeWidgetItem;
     item->setText(0, caption);

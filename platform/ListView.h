@@ -12,6 +12,7 @@ class ListView : public QTreeWidget {
     Q_OBJECT
 public:
     enum class ViewStyle { List, Report };
+    Q_ENUM(ViewStyle)
 
     struct Column {
         QString title;

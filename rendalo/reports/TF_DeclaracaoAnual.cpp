@@ -44,10 +44,9 @@ QLineEdit* amount(const QString& name, QWidget* parent) {
 QFrame* declarationRow(QPlainTextEdit* text, QLineEdit* value, const QString& accessibleName,
                        QWidget* parent) {
     auto* frame = new QFrame(parent);
-    frame->setFrameShape(QFrame::Box);
-    QPalette pal = frame->palette();
-    pal.setColor(QPalette::WindowText, Qt::gray);
-    frame->setPalette(pal);
+    frame->setObjectName(QStringLiteral("declarationRow"));
+    // Only the frame is grey; its texts keep their colour.
+    frame->setStyleSheet(QStringLiteral("QFrame#declarationRow { border: 1px solid gray; }"));
     auto* currency = new QLabel(QStringLiteral("R$"), frame);
     currency->setBuddy(value);
     value->setAccessibleName(accessibleName);
@@ -87,10 +86,11 @@ TF_DeclaracaoAnual::TF_DeclaracaoAnual(QWidget* parent) : QDialog(parent) {
     ComboAno->setCurrentIndex(ComboAno->findText(QStringLiteral("2025")));
     ComboAno->setAccessibleName(QStringLiteral("Ano"));
 
-    Memo1 = memo(QStringLiteral("Memo1"),
-                 QStringLiteral("Valor da receita bruta total de comércio, industria, transportes \n"
-                                "intermunicipais e interestaduais e fornecimento de refeições"),
-                 this);
+    Memo1 =
+        memo(QStringLiteral("Memo1"),
+             QStringLiteral("Valor da receita bruta total de comércio, industria, transportes \n"
+                            "intermunicipais e interestaduais e fornecimento de refeições"),
+             this);
     EDTcomIND = amount(QStringLiteral("EDTcomIND"), this);
     Memo2 = memo(QStringLiteral("Memo2"),
                  QStringLiteral("Valor da receita bruta dos serviços prestados de qualquer \n"

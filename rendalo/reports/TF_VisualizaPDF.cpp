@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -72,7 +73,8 @@ TF_VisualizaPDF::TF_VisualizaPDF(QWidget* parent) : QDialog(parent) {
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("Visualizar"));
     SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     SpeedButton1->setMinimumSize(110, 32);
     auto* hint =
         greyLabel(QStringLiteral("Selecione um item na lista e clique no botão Visualizar"), this);
@@ -152,8 +154,7 @@ TF_VisualizaPDF::TF_VisualizaPDF(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
 
     connect(ComboAno, &QComboBox::currentIndexChanged, this, [this] { ComboAnoChange(); });
-    connect(ListView1, &QTreeWidget::itemSelectionChanged, this,
-            [this] { ListView1SelectItem(); });
+    connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] { ListView1SelectItem(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(BTdetalhe, &QPushButton::clicked, this, [this] { BTdetalheClick(); });
     connect(BTexcluir, &QPushButton::clicked, this, [this] { BTexcluirClick(); });
@@ -271,9 +272,9 @@ void TF_VisualizaPDF::BTexcluirClick() {
     if (EDTidList->text() == QLatin1String("0") || EDTidList->text().isEmpty())
         return;
     const QString id = EDTitem->text();
-    if (!Messages::instance().question(QStringLiteral(" DESEJA REALMENTE EXCLUIR ESTE RELATÓRIO ? ") +
-                                       QLatin1Char('\r') + QStringLiteral("[ ") + id +
-                                       QStringLiteral(" ]"))) {
+    if (!Messages::instance().question(
+            QStringLiteral(" DESEJA REALMENTE EXCLUIR ESTE RELATÓRIO ? ") + QLatin1Char('\r') +
+            QStringLiteral("[ ") + id + QStringLiteral(" ]"))) {
         BTexcluir->setEnabled(false);
         return;
     }

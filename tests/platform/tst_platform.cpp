@@ -2,6 +2,7 @@
 #include "platform/BrFormat.h"
 #include "platform/Error.h"
 #include "platform/FocusHighlight.h"
+#include "platform/FormActivation.h"
 #include "platform/IniFile.h"
 #include "tests/support/TestSupport.h"
 
@@ -9,6 +10,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,6 +28,7 @@ private slots:
     void brazilianFormatsWhateverTheLocale();
     void focusHighlightPaintsAndRestores();
     void onlyOneHighlightInstalled();
+    void activationComesFromOtherWindowsOfTheProgram();
 };
 
 void TestPlatform::iniReadsWithoutRegardToCase() {
@@ -194,6 +197,36 @@ void TestPlatform::onlyOneHighlightInstalled() {
     a->clearFocus();
     a->setFocus();
     QTRY_COMPARE(one.highlighted(), a);
+}
+
+void TestPlatform::activationComesFromOtherWindowsOfTheProgram() {
+    QWidget form;
+    int activations = 0;
+    FormActivation activation(&form, [&] { ++activations; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_COMPARE(activations, 1);
+    // Another window of the program, then back: an activation.
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_COMPARE(activations, 2);
+    // A message box, then back: none.
+    QMessageBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::qWait(20);
+    QCOMPARE(activations, 2);
+    box.hide();
+    // Another program, then back: none.
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(&form);
+    QTest::qWait(20);
+    QCOMPARE(activations, 2);
 }
 
 QTEST_MAIN(TestPlatform)
