@@ -13,6 +13,8 @@
 #include "rendalo/access/TF_Usuarios.h"
 #include "rendalo/access/TFrmAcesso.h"
 #include "rendalo/data/DataModule.h"
+#include "rendalo/reports/TF_DeclaracaoAnual.h"
+#include "rendalo/reports/TF_VisualizaPDF.h"
 #include "rendalo/revenue/TF_NFcompras.h"
 #include "rendalo/revenue/TF_RefLanc.h"
 #include "rendalo/shell/Helpers.h"
@@ -681,15 +683,11 @@ void TF_Iniciar::BTrelMensClick() {
 }
 
 void TF_Iniciar::BTdeclaraAnoClick() {
-    if (pClick == 1)
-        fechaMenu();
-    // The annual summary opens from here.
+    openFeature<TF_DeclaracaoAnual>();
 }
 
 void TF_Iniciar::BTverPDFClick() {
-    if (pClick == 1)
-        fechaMenu();
-    // The report archive opens from here.
+    openFeature<TF_VisualizaPDF>();
 }
 
 void TF_Iniciar::Image1Click() {

@@ -2,6 +2,8 @@
 // corrections, deletions, the period and type dialogs, and posting from two programs at once.
 #include "platform/Clock.h"
 #include "rendalo/data/DataModule.h"
+#include "rendalo/reports/TF_DeclaracaoAnual.h"
+#include "rendalo/reports/TF_VisualizaPDF.h"
 #include "rendalo/revenue/Posting.h"
 #include "rendalo/revenue/TF_InfoNF.h"
 #include "rendalo/revenue/TF_LancamentosReceitas.h"
@@ -385,6 +387,20 @@ void TestRevenue::dashboardOpensTheWindows() {
     QTest::mouseClick(main_->BTrelMens, Qt::LeftButton);
     QVERIFY(period);
     QCOMPARE(main_->pClick, 0);
+    bool archive = false;
+    whenModal<TF_VisualizaPDF>([&](TF_VisualizaPDF* d) {
+        archive = true;
+        d->close();
+    });
+    QTest::mouseClick(main_->Image1, Qt::LeftButton);
+    QVERIFY(archive);
+    bool summary = false;
+    whenModal<TF_DeclaracaoAnual>([&](TF_DeclaracaoAnual* d) {
+        summary = true;
+        d->close();
+    });
+    QTest::mouseClick(main_->Image2, Qt::LeftButton);
+    QVERIFY(summary);
 }
 
 void TestRevenue::monthTotalColourAtTheLimit_data() {
