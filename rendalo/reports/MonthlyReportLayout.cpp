@@ -14,6 +14,8 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 // The light grey of a desktop menu bar, behind the title and the section headings.
@@ -23,6 +25,8 @@ const QColor kWindowColor(Qt::white);
 constexpr double kPenMm = 0.26;
 // Left edge of every amount.
 constexpr double kValueLeft = 148.2;
+// The least room between a caption and the field that follows it on the same line.
+constexpr double kFieldGapMm = 0.6;
 
 QFont reportFont(const QString& family, double points, bool bold = false) {
     QFont font(family);
@@ -162,14 +166,20 @@ void paintMonthlyReport(QPainter& painter, const MonthlyReportContent& c) {
     // Title and company.
     band.heading(5.8, 1.9, 185.7, QStringLiteral("RELATÓRIO MENSAL DAS RECEITAS BRUTAS"),
                  headingFont());
-    band.label(18.5, 4.0, QStringLiteral("CNPJ:"), arial());
-    band.label(18.5, 15.6, c.cnpj, arial());
-    band.label(31.8, 4.0, QStringLiteral("Empreendedor individual"), arial());
-    band.label(31.8, 42.9, c.empresa, arial());
-    band.label(45.0, 4.0, QStringLiteral("Período de apuração:"), arial());
-    const double periodWidth = band.label(45.0, 38.4, c.periodo, arial());
-    // The year follows the month; a long month name pushes it right instead of being covered.
-    band.label(45.0, std::max(55.8, 38.4 + periodWidth), c.ano, arial());
+    // A field stands at its place or, when the text before it is longer, just after that text:
+    // never over it (the year after a long month name, a caption wider on this machine).
+    const auto field = [&](double top, double left, const QString& text, double after) {
+        const double at = std::max(left, after + kFieldGapMm);
+        return at + band.label(top, at, text, arial());
+    };
+    field(18.5, 15.6, c.cnpj, 4.0 + band.label(18.5, 4.0, QStringLiteral("CNPJ:"), arial()));
+    field(31.8, 42.9, c.empresa,
+          4.0 + band.label(31.8, 4.0, QStringLiteral("Empreendedor individual"), arial()));
+    const double periodEnd =
+        field(45.0, 38.4, c.periodo,
+              4.0 + band.label(45.0, 4.0, QStringLiteral("Período de apuração:"), arial()));
+    // The year follows the month directly ("SETEMBRO-2024").
+    band.label(45.0, std::max(55.8, periodEnd), c.ano, arial());
 
     // The three activities, each item with its amount on the same line.
     const auto item = [&](double top, const QString& text, L::Line line, bool bold) {

@@ -73,6 +73,7 @@ TF_LocalData::TF_LocalData(TF_LancamentosReceitas* receitas)
     fields->addWidget(ChecData, 0, 1);
     fields->addWidget(EDTdata, 1, 1);
     fields->setColumnStretch(2, 1);
+    fields->setRowStretch(3, 1);
 
     BTconfirma = new QPushButton(QStringLiteral("&Confirma"), this);
     BTconfirma->setObjectName(QStringLiteral("BTconfirma"));
@@ -91,7 +92,7 @@ TF_LocalData::TF_LocalData(TF_LancamentosReceitas* receitas)
     layout->addWidget(panel, 1);
     layout->addLayout(buttons);
 
-    connect(ChecData, &QCheckBox::clicked, this, [this] { ChecDataClick(); });
+    connect(ChecData, &QCheckBox::toggled, this, [this] { ChecDataClick(); });
     connect(BTconfirma, &QPushButton::clicked, this, [this] { BTconfirmaClick(); });
     connect(BTvoltar, &QPushButton::clicked, this, [this] { BTvoltarClick(); });
     EDTlocal->installEventFilter(this);

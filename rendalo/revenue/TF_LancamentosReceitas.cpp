@@ -6,6 +6,7 @@
 #include "platform/KeyFilter.h"
 #include "platform/Messages.h"
 #include "rendalo/data/DataModule.h"
+#include "rendalo/reports/TF_LocalData.h"
 #include "rendalo/revenue/Posting.h"
 #include "rendalo/revenue/TF_InfoNF.h"
 #include "rendalo/revenue/TF_TipoReceita.h"
@@ -661,9 +662,10 @@ void TF_LancamentosReceitas::BTexcluiClick() {
 }
 
 void TF_LancamentosReceitas::BTimprimeClick() {
+    auto* dialog = new TF_LocalData(this);
     if (F_Iniciar)
         F_Iniciar->pAno = ComboAno->currentText();
-    // The place-and-date dialog of the monthly report opens from here.
+    dialog->exec();
 }
 
 void TF_LancamentosReceitas::BTsairClick() {

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/reports/TF_DeclaracaoAnual.h"
+#include "rendalo/reports/TF_LocalData.h"
 #include "rendalo/reports/TF_VisualizaPDF.h"
 #include "rendalo/revenue/Posting.h"
 #include "rendalo/revenue/TF_InfoNF.h"
@@ -63,6 +64,7 @@ private slots:
     void invoiceChosenReachesThePosting();
     void enterInAGridMovesTheColumn();
     void dashboardOpensTheWindows();
+    void reportButtonOpensThePlaceAndDate();
     void monthTotalColourAtTheLimit_data();
     void monthTotalColourAtTheLimit();
     void monthWithCommerceOnly();
@@ -401,6 +403,18 @@ void TestRevenue::dashboardOpensTheWindows() {
     });
     QTest::mouseClick(main_->Image2, Qt::LeftButton);
     QVERIFY(summary);
+}
+
+void TestRevenue::reportButtonOpensThePlaceAndDate() {
+    auto* w = openEntry("MARÇO", "2024");
+    bool asked = false;
+    whenModal<TF_LocalData>([&](TF_LocalData* d) {
+        asked = true;
+        d->reject();
+    });
+    QTest::mouseClick(w->BTimprime, Qt::LeftButton);
+    QVERIFY(asked);
+    QCOMPARE(main_->pAno, QString("2024"));
 }
 
 void TestRevenue::monthTotalColourAtTheLimit_data() {

@@ -1,0 +1,135 @@
+// Monthly report benchmark: generating the report of a month and saving its PDF file through the
+// same code path as the place-and-date dialog (the report read from the data module, the preview
+// step, which is skipped here, and the PDF written beside its final name and renamed over it),
+// many times over; then the whole confirmation (archive row, refresh of the month, report and
+// PDF). Prints the medians and the peak memory of the process.
+//
+//   bench-report [reports]        (default 200; a quarter as many whole confirmations)
+#include "platform/Application.h"
+#include "platform/IniFile.h"
+#include "rendalo/data/DataModule.h"
+#include "rendalo/data/Schema.h"
+#include "rendalo/reports/ReportPreview.h"
+#include "rendalo/reports/TF_LocalData.h"
+#include "rendalo/reports/TF_RelPDF.h"
+#include "rendalo/revenue/Posting.h"
+#include "rendalo/revenue/TF_LancamentosReceitas.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+double elapsedMs(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+void post(TDM& dm, int activity, qint64 withCents, qint64 withoutCents) {
+    RevenueEntry e;
+    e.activity = activity;
+    e.withDocument = Money::fromCents(withCents);
+    e.withoutDocument = Money::fromCents(withoutCents);
+    e.withCaption = QStringLiteral("com documento fiscal");
+    e.withoutCaption = QStringLiteral("sem documento fiscal");
+    e.empresa = QStringLiteral("PADARIA BOM GOSTO");
+    e.cnpj = QStringLiteral("12.345.678/0001-90");
+    e.periodo = QStringLiteral("MARÇO");
+    e.ano = 2024;
+    e.day = QDate(2024, 3, 15);
+    postRevenueEntry(dm, e);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int reports = argc > 1 ? std::max(10, atoi(argv[1])) : 200;
+    const int confirmations = std::max(10, reports / 4);
+
+    QTemporaryDir programDir(QDir::currentPath() + QStringLiteral("/bench-report-XXXXXX"));
+    QDir(programDir.path()).mkpath(QStringLiteral("Base"));
+    Schema::instance().createDatabaseFile(programDir.filePath(QStringLiteral("Base/BD.mdb")));
+    app::setFolder(programDir.path());
+    IniFile(programDir.filePath(QStringLiteral("BaseServ.ini")))
+        .writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"), QStringLiteral("servidor"));
+    TDM dm;
+    if (!dm.Con.isOpen()) {
+        std::fprintf(stderr, "não foi possível conectar\n");
+        return 1;
+    }
+    dm.Con.exec(QStringLiteral("INSERT INTO TB_INSTITUICAO (NOME_EMP, CNPJ) VALUES "
+                               "('PADARIA BOM GOSTO', '12.345.678/0001-90')"));
+    // A month of bookkeeping: a posting a day spread over the three activities.
+    for (int day = 0; day < 30; ++day)
+        post(dm, 1 + day % 3, 12345 + day, 678 * day);
+
+    // The revenue window of March 2024, as the report button finds it.
+    auto* window = new TF_LancamentosReceitas;
+    window->ComboPeriodo->setCurrentIndex(window->ComboPeriodo->findText(QStringLiteral("MARÇO")));
+    window->ComboAno->setCurrentIndex(window->ComboAno->findText(QStringLiteral("2024")));
+    window->atualizaReceitas();
+    window->pLocalData = QStringLiteral("Curitiba 31 de Março de 2024");
+    reports::setPreview([](QWidget*, QPrinter&, const reports::PaintPages&) {});
+    const QString file = TF_RelPDF::pdfPath(QStringLiteral("MARÇO"), QStringLiteral("2024"));
+
+    std::vector<double> generated;
+    QElapsedTimer timer;
+    for (int i = 0; i < reports; ++i) {
+        timer.start();
+        TF_RelPDF report(*window);
+        report.FormCreate();
+        report.QRfechamentoPreviewModal();
+        generated.push_back(elapsedMs(timer));
+    }
+    const qint64 size = QFileInfo(file).size();
+
+    std::vector<double> confirmed;
+    for (int i = 0; i < confirmations; ++i) {
+        auto* dialog = new TF_LocalData(window);
+        dialog->EDTlocal->setText(QStringLiteral("Curitiba"));
+        timer.start();
+        dialog->BTconfirmaClick();
+        confirmed.push_back(elapsedMs(timer));
+        delete dialog;
+    }
+    const double peak = peakMegabytes();
+    const double m = median(generated);
+
+    std::printf("relatório de MARÇO-2024 (%lld bytes), %d vezes; o primeiro: %.2f ms\n",
+                static_cast<long long>(size), reports, generated.front());
+    std::printf("gerar e gravar o PDF:       mediana %.2f ms  p90 %.2f ms (meta: abaixo de 40 ms) "
+                "%s\n",
+                m, percentile(generated, 0.9), m < 40 ? "ok" : "ACIMA DA META");
+    std::printf("confirmação completa (%d): mediana %.2f ms  p90 %.2f ms\n", confirmations,
+                median(confirmed), percentile(confirmed, 0.9));
+    std::printf("pico de memória (ru_maxrss): %.1f MB\n", peak);
+    delete window;
+    return m < 40 ? 0 : 1;
+}

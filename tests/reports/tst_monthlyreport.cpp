@@ -1,0 +1,904 @@
+// The monthly revenue report: the place-and-date dialog, the archive row of each issue, the
+// page drawn for the preview, the printer and the PDF file, and the PDF read back by poppler.
+#include "platform/Clock.h"
+#include "rendalo/data/DataModule.h"
+#include "rendalo/reports/ReportFonts.h"
+#include "rendalo/reports/ReportPreview.h"
+#include "rendalo/reports/TF_LocalData.h"
+#include "rendalo/reports/TF_RelPDF.h"
+#include "rendalo/revenue/Posting.h"
+#include "rendalo/revenue/TF_LancamentosReceitas.h"
+#include "rendalo/shell/TF_Iniciar.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPageLayout>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QString kReportFolder = QStringLiteral("DOC/Relatório Mensal");
+const QString kCompanyName = QStringLiteral("PADARIA BOM PÃO");
+const QString kCnpj = QStringLiteral("12.345.678/0001-90");
+
+// A word of a PDF page as poppler reads it, in millimetres from the page's top-left corner.
+struct Word {
+    QString text;
+    double left, top, right, bottom;
+};
+
+QString runTool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        qWarning("%s failed: %s", qUtf8Printable(program), p.readAllStandardError().constData());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QList<Word> pdfWords(const QString& pdf) {
+    const QString html = runTool(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    constexpr double mmPerPoint = 25.4 / 72.0;
+    QList<Word> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        QString text = m.captured(5);
+        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"");
+        text.replace("&apos;", "'").replace("&amp;", "&");
+        words << Word{text, m.captured(1).toDouble() * mmPerPoint,
+                      m.captured(2).toDouble() * mmPerPoint, m.captured(3).toDouble() * mmPerPoint,
+                      m.captured(4).toDouble() * mmPerPoint};
+    }
+    return words;
+}
+
+// The words that stand on the line whose top is at `top` (page millimetres), left to right.
+QList<Word> lineAt(const QList<Word>& words, double top) {
+    QList<Word> line;
+    for (const Word& w : words)
+        if (std::abs(w.top - top) < 1.0)
+            line << w;
+    std::sort(line.begin(), line.end(),
+              [](const Word& a, const Word& b) { return a.left < b.left; });
+    return line;
+}
+
+// The run of words on the line at `top` that starts within 1 mm of `left` and spells `text`
+// (blanks between words); nothing when no such run exists.
+std::optional<QList<Word>> findText(const QList<Word>& words, double top, double left,
+                                    const QString& text) {
+    const QList<Word> line = lineAt(words, top);
+    const QString wanted = text.simplified();
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (std::abs(line[i].left - left) > 1.0)
+            continue;
+        QList<Word> run;
+        QString spelled;
+        for (qsizetype j = i; j < line.size() && spelled.size() < wanted.size(); ++j) {
+            spelled += (spelled.isEmpty() ? QString() : QStringLiteral(" ")) + line[j].text;
+            run << line[j];
+        }
+        if (spelled == wanted)
+            return run;
+    }
+    return std::nullopt;
+}
+
+QString describeLine(const QList<Word>& words, double top) {
+    QStringList parts;
+    for (const Word& w : lineAt(words, top))
+        parts << QStringLiteral("%1@%2").arg(w.text).arg(w.left - 10, 0, 'f', 1);
+    return parts.isEmpty() ? QStringLiteral("(nothing on this line)") : parts.join(' ');
+}
+
+// A page that records what the layout draws on it: rectangles with their pen and brush, lines,
+// and each piece of text with its font, all in millimetres (the device has 10 dots per mm).
+class RecordingPage : public QPaintDevice {
+public:
+    struct Shape {
+        QRectF mm;
+        QPen pen;
+        QBrush brush;
+    };
+    struct Text {
+        QString text;
+        QFont font;
+    };
+    QList<Shape> rects;
+    QList<QLineF> lines;
+    QList<Text> texts;
+
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth:
+            return 1900;
+        case PdmHeight:
+            return 2770;
+        case PdmWidthMM:
+            return 190;
+        case PdmHeightMM:
+            return 277;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 254;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(RecordingPage& page) : QPaintEngine(AllFeatures), page_(page) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return User; }
+        void updateState(const QPaintEngineState& state) override {
+            if (state.state() & DirtyPen)
+                pen_ = state.pen();
+            if (state.state() & DirtyBrush)
+                brush_ = state.brush();
+            if (state.state() & DirtyTransform)
+                transform_ = state.transform();
+        }
+        void drawRects(const QRectF* rects, int count) override {
+            for (int i = 0; i < count; ++i)
+                page_.rects << Shape{mm(transform_.mapRect(rects[i])), pen_, brush_};
+        }
+        void drawLines(const QLineF* lines, int count) override {
+            for (int i = 0; i < count; ++i) {
+                const QLineF l = transform_.map(lines[i]);
+                page_.lines << QLineF(l.p1() / 10, l.p2() / 10);
+            }
+        }
+        void drawTextItem(const QPointF&, const QTextItem& item) override {
+            page_.texts << Text{item.text(), item.font()};
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+
+    private:
+        static QRectF mm(const QRectF& r) {
+            return {r.x() / 10, r.y() / 10, r.width() / 10, r.height() / 10};
+        }
+        RecordingPage& page_;
+        QPen pen_;
+        QBrush brush_;
+        QTransform transform_;
+    };
+    mutable Engine engine_{*this};
+};
+
+// The layout drawn once with amounts on every line.
+const RecordingPage& recordedPage() {
+    static RecordingPage page;
+    if (page.texts.isEmpty()) {
+        MonthlyReportContent c;
+        c.cnpj = kCnpj;
+        c.empresa = kCompanyName;
+        c.periodo = "MARÇO";
+        c.ano = "-2024";
+        c.localData = "Curitiba 31 de Março de 2024";
+        for (auto& value : c.values)
+            value = Money::fromCents(1050);
+        QPainter painter(&page);
+        paintMonthlyReport(painter, c);
+    }
+    return page;
+}
+
+// Clicks a check box on its square.
+void clickBox(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+} // namespace
+
+class TestMonthlyReport : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void dialogStart_data();
+    void dialogStart();
+    void enterMovesToConfirma();
+    void refusedConfirmations_data();
+    void refusedConfirmations();
+    void voltarLeavesEverythingUntouched();
+    void issuingTwiceReplacesRowAndFile();
+    void layoutInThePdf_data();
+    void layoutInThePdf();
+    void monthWithoutRevenue();
+    void longMonthNameKeepsTheYearVisible();
+    void fontsAndWeights_data();
+    void fontsAndWeights();
+    void boxesBarsAndRules_data();
+    void boxesBarsAndRules();
+    void fontsEmbeddedAndTextIsVector();
+    void fontSubstitutes_data();
+    void fontSubstitutes();
+    void sumsOfEveryCompanyRowAddUp();
+    void previewIsModalMaximisedAndFitted();
+    void printedPageMatchesThePdf();
+    void failedSaveKeepsRowAndLeavesNoPartialFile();
+
+private:
+    TF_LancamentosReceitas* openEntry(const QString& month, const QString& year);
+    void post(const QString& month, int year, int activity, qint64 withoutCents, qint64 withCents,
+              const QString& empresa = kCompanyName);
+    // Opens the place-and-date dialog as the revenue window's report button does and lets
+    // `act` work on it once it is active.
+    void openDialog(TF_LancamentosReceitas* w, const std::function<void(TF_LocalData*)>& act);
+    // Types the place (and, when given, a new date text) and confirms.
+    void issue(TF_LancamentosReceitas* w, const QString& place, const QString& date = {});
+    QString pdf(const QString& name) const {
+        return app_->path(kReportFolder + QLatin1Char('/') + name);
+    }
+    QVariant one(const QString& sql) const { return app_->scalar(sql); }
+
+    std::unique_ptr<TestApp> app_;
+    std::unique_ptr<TF_Iniciar> main_;
+    std::unique_ptr<TDM> dm_;
+    int previews_ = 0;
+};
+
+void TestMonthlyReport::init() {
+    app_ = std::make_unique<TestApp>();
+    app_->writeBaseServ("servidor");
+    QVERIFY(app_->writeLogo());
+    app_->sql(QStringLiteral("INSERT INTO TB_INSTITUICAO (NOME_EMP, CNPJ) VALUES ('%1', '%2')")
+                  .arg(kCompanyName, kCnpj));
+    Clock::setFixed(QDateTime(QDate(2025, 4, 2), QTime(9, 30)));
+    main_ = std::make_unique<TF_Iniciar>();
+    main_->Login = "S";
+    dm_ = std::make_unique<TDM>();
+    QVERIFY(DM->Con.isOpen());
+    previews_ = 0;
+    reports::setPreview([this](QWidget*, QPrinter&, const reports::PaintPages&) { ++previews_; });
+}
+
+void TestMonthlyReport::cleanup() {
+    cancelPendingModals();
+    closeLeftoverModals();
+    reports::setPreview({});
+    delete F_LancamentosReceitas;
+    dm_.reset();
+    main_.reset();
+    app_.reset();
+}
+
+TF_LancamentosReceitas* TestMonthlyReport::openEntry(const QString& month, const QString& year) {
+    auto* w = new TF_LancamentosReceitas(main_.get());
+    w->ComboPeriodo->setCurrentIndex(w->ComboPeriodo->findText(month));
+    w->ComboAno->setCurrentIndex(w->ComboAno->findText(year));
+    w->show();
+    if (!QTest::qWaitForWindowActive(w))
+        qWarning("entry window not active");
+    w->atualizaReceitas();
+    return w;
+}
+
+void TestMonthlyReport::post(const QString& month, int year, int activity, qint64 withoutCents,
+                             qint64 withCents, const QString& empresa) {
+    RevenueEntry e;
+    e.activity = activity;
+    e.withoutDocument = Money::fromCents(withoutCents);
+    e.withDocument = Money::fromCents(withCents);
+    e.withCaption = QStringLiteral("com documento fiscal");
+    e.withoutCaption = QStringLiteral("sem documento fiscal");
+    e.empresa = empresa;
+    e.cnpj = kCnpj;
+    e.periodo = month;
+    e.ano = year;
+    e.day = Clock::today();
+    postRevenueEntry(*DM, e);
+}
+
+void TestMonthlyReport::openDialog(TF_LancamentosReceitas* w,
+                                   const std::function<void(TF_LocalData*)>& act) {
+    bool acted = false;
+    whenModal<TF_LocalData>([&](TF_LocalData* d) {
+        acted = true;
+        if (!QTest::qWaitForWindowActive(d))
+            qWarning("place-and-date dialog not active");
+        QTest::qWait(0); // lets the activation handler run
+        act(d);
+        if (QTest::currentTestFailed())
+            d->reject();
+    });
+    F_Iniciar->pAno = w->ComboAno->currentText();
+    auto* dialog = new TF_LocalData(w);
+    dialog->exec();
+    QVERIFY(acted);
+}
+
+void TestMonthlyReport::issue(TF_LancamentosReceitas* w, const QString& place,
+                              const QString& date) {
+    openDialog(w, [&](TF_LocalData* d) {
+        typeText(d->EDTlocal, place);
+        if (!date.isNull()) {
+            clickBox(d->ChecData);
+            d->EDTdata->selectAll();
+            typeText(d->EDTdata, date);
+        }
+        QTest::mouseClick(d->BTconfirma, Qt::LeftButton);
+    });
+}
+
+void TestMonthlyReport::dialogStart_data() {
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("january") << "JANEIRO"
+                             << "2024"
+                             << "31 de Janeiro de 2024";
+    QTest::newRow("february, leap year") << "FEVEREIRO"
+                                         << "2024"
+                                         << "29 de Fevereiro de 2024";
+    QTest::newRow("february, common year") << "FEVEREIRO"
+                                           << "2023"
+                                           << "28 de Fevereiro de 2023";
+    QTest::newRow("march, accented name") << "MARÇO"
+                                          << "2024"
+                                          << "31 de Março de 2024";
+    QTest::newRow("thirty days") << "ABRIL"
+                                 << "2024"
+                                 << "30 de Abril de 2024";
+    QTest::newRow("no year: the current one") << "FEVEREIRO"
+                                              << ""
+                                              << "28 de Fevereiro de 2025";
+    QTest::newRow("no month: no date") << ""
+                                       << "2024"
+                                       << "";
+}
+
+void TestMonthlyReport::dialogStart() {
+    QFETCH(QString, month);
+    QFETCH(QString, year);
+    QFETCH(QString, date);
+    auto* w = openEntry(month, year);
+    openDialog(w, [&](TF_LocalData* d) {
+        QCOMPARE(d->windowTitle(), QString("Local e Data"));
+        QCOMPARE(d->EDTdata->text(), date);
+        QVERIFY(!d->ChecData->isChecked());
+        QVERIFY(!d->EDTdata->isEnabled());
+        QVERIFY(d->EDTlocal->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), d->EDTlocal);
+        clickBox(d->ChecData);
+        QVERIFY(d->EDTdata->isEnabled());
+        clickBox(d->ChecData);
+        QVERIFY(!d->EDTdata->isEnabled());
+        QTest::mouseClick(d->BTvoltar, Qt::LeftButton);
+    });
+}
+
+void TestMonthlyReport::enterMovesToConfirma() {
+    auto* w = openEntry("MARÇO", "2024");
+    openDialog(w, [&](TF_LocalData* d) {
+        typeText(d->EDTlocal, "Curitiba");
+        QTest::keyClick(d->EDTlocal, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d->BTconfirma);
+        clickBox(d->ChecData);
+        d->EDTdata->setFocus();
+        QTest::keyClick(d->EDTdata, Qt::Key_Enter);
+        QCOMPARE(QApplication::focusWidget(), d->BTconfirma);
+        // Enter only moved the focus: nothing was confirmed.
+        QVERIFY(d->isVisible());
+        QCOMPARE(one("SELECT COUNT(*) FROM TB_MEI_RELATORIO").toInt(), 0);
+        QCOMPARE(previews_, 0);
+        // Enter on the focused button confirms.
+        QTest::keyClick(d->BTconfirma, Qt::Key_Return);
+    });
+    QCOMPARE(one("SELECT COUNT(*) FROM TB_MEI_RELATORIO").toInt(), 1);
+    QCOMPARE(previews_, 1);
+    QVERIFY(QFile::exists(pdf("MARÇO-2024.PDF")));
+}
+
+void TestMonthlyReport::refusedConfirmations_data() {
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no place") << ""
+                              << "2024"
+                              << "information"
+                              << "insira um local Válido";
+    QTest::newRow("blanks only") << "   "
+                                 << "2024"
+                                 << "information"
+                                 << "insira um local Válido";
+    QTest::newRow("year not a number") << "Curitiba"
+                                       << ""
+                                       << "error"
+                                       << "'' não é um valor inteiro válido";
+}
+
+void TestMonthlyReport::refusedConfirmations() {
+    QFETCH(QString, place);
+    QFETCH(QString, year);
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    post("MARÇO", 2024, 1, 10000, 0);
+    auto* w = openEntry("MARÇO", year);
+    openDialog(w, [&](TF_LocalData* d) {
+        app_->messages().shown.clear();
+        typeText(d->EDTlocal, place);
+        QTest::mouseClick(d->BTconfirma, Qt::LeftButton);
+        QCOMPARE(app_->messages().shown.size(), 1);
+        QCOMPARE(app_->messages().shown[0].kind, kind);
+        QCOMPARE(app_->messages().shown[0].text, message);
+        QVERIFY(d->isVisible());
+        QTest::mouseClick(d->BTvoltar, Qt::LeftButton);
+    });
+    QCOMPARE(one("SELECT COUNT(*) FROM TB_MEI_RELATORIO").toInt(), 0);
+    QCOMPARE(previews_, 0);
+    QVERIFY(!QFileInfo::exists(app_->path(kReportFolder)));
+}
+
+void TestMonthlyReport::voltarLeavesEverythingUntouched() {
+    app_->sql("INSERT INTO TB_MEI_RELATORIO (PERIODO, ANO, VALOR, DATA) "
+              "VALUES ('MARÇO', 2024, 1000000, '2025-03-01')");
+    QVERIFY(QDir().mkpath(app_->path(kReportFolder)));
+    QFile old(pdf("MARÇO-2024.PDF"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("issued before");
+    old.close();
+    post("MARÇO", 2024, 1, 50000, 0);
+    auto* w = openEntry("MARÇO", "2024");
+    QPointer<TF_LocalData> dialog;
+    openDialog(w, [&](TF_LocalData* d) {
+        dialog = d;
+        typeText(d->EDTlocal, "Curitiba");
+        QTest::mouseClick(d->BTvoltar, Qt::LeftButton);
+    });
+    QCOMPARE(one("SELECT COUNT(*) FROM TB_MEI_RELATORIO").toInt(), 1);
+    QCOMPARE(one("SELECT VALOR || ' ' || DATA FROM TB_MEI_RELATORIO").toString(),
+             QString("1000000 2025-03-01"));
+    QCOMPARE(QDir(app_->path(kReportFolder)).entryList(QDir::Files), {"MARÇO-2024.PDF"});
+    QCOMPARE(TestApp::readFile(pdf("MARÇO-2024.PDF")), QString("issued before"));
+    QCOMPARE(previews_, 0);
+    QVERIFY(w->pLocalData.isEmpty());
+    QTRY_VERIFY(dialog.isNull()); // the dialog frees itself
+}
+
+void TestMonthlyReport::issuingTwiceReplacesRowAndFile() {
+    // Another month's row stays as it is.
+    app_->sql("INSERT INTO TB_MEI_RELATORIO (PERIODO, ANO, VALOR, DATA) "
+              "VALUES ('FEVEREIRO', 2024, 70000, '2024-03-01')");
+    post("MARÇO", 2024, 1, 10000, 0);
+    post("MARÇO", 2024, 3, 0, 123456);
+    auto* w = openEntry("MARÇO", "2024");
+    QCOMPARE(w->LBsomaLim->text(), QString("R$ 1.334,56"));
+    issue(w, "Curitiba");
+    QCOMPARE(w->pLocalData, QString("Curitiba 31 de Março de 2024"));
+    QCOMPARE(
+        one("SELECT VALOR || ' ' || DATA FROM TB_MEI_RELATORIO WHERE PERIODO='MARÇO'").toString(),
+        QString("13345600 2025-04-02"));
+    QVERIFY(lineAt(pdfWords(pdf("MARÇO-2024.PDF")), 10 + 219.6).size() > 1);
+
+    // A week later, after more revenue of the same month.
+    post("MARÇO", 2024, 2, 500000, 0);
+    Clock::setFixed(QDateTime(QDate(2025, 4, 9), QTime(15, 0)));
+    w->atualizaReceitas();
+    QCOMPARE(w->LBsomaLim->text(), QString("R$ 6.334,56"));
+    issue(w, "Londrina");
+
+    QCOMPARE(
+        one("SELECT COUNT(*) FROM TB_MEI_RELATORIO WHERE PERIODO='MARÇO' AND ANO=2024").toInt(), 1);
+    QCOMPARE(
+        one("SELECT VALOR || ' ' || DATA FROM TB_MEI_RELATORIO WHERE PERIODO='MARÇO'").toString(),
+        QString("63345600 2025-04-09"));
+    QCOMPARE(one("SELECT VALOR || ' ' || DATA FROM TB_MEI_RELATORIO WHERE PERIODO='FEVEREIRO'")
+                 .toString(),
+             QString("70000 2024-03-01"));
+    // The archive reads back the amount the window showed.
+    DM->TBrelatorio->close();
+    DM->TBrelatorio->open();
+    QVERIFY(DM->TBrelatorio->locate("PERIODO", "MARÇO"));
+    QCOMPARE(DM->TBrelatorio->asMoney("VALOR"), *Money::parse(w->LBsomaLim->text()));
+
+    QCOMPARE(QDir(app_->path(kReportFolder)).entryList(QDir::Files | QDir::Hidden),
+             {"MARÇO-2024.PDF"});
+    const QList<Word> words = pdfWords(pdf("MARÇO-2024.PDF"));
+    QVERIFY2(findText(words, 10 + 219.6, 10 + 148.2, "R$ 6334,56"),
+             qPrintable(describeLine(words, 10 + 219.6)));
+    QVERIFY2(findText(words, 10 + 237.9, 10 + 2.1, "Londrina 31 de Março de 2024"),
+             qPrintable(describeLine(words, 10 + 237.9)));
+    QCOMPARE(previews_, 2);
+}
+
+// Every caption and value of the page, at its place in millimetres from the band's top-left
+// corner (the page's corner plus the 10 mm margins).
+void TestMonthlyReport::layoutInThePdf_data() {
+    QTest::addColumn<double>("top");
+    QTest::addColumn<double>("left");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("centredIn"); // width of the heading's bar, 0 for left-aligned text
+    const auto row = [](const char* name, double top, double left, const QString& text,
+                        double centredIn = 0) {
+        QTest::newRow(name) << top << left << text << centredIn;
+    };
+    row("title", 5.8, 1.9, "RELATÓRIO MENSAL DAS RECEITAS BRUTAS", 185.7);
+    row("CNPJ caption", 18.5, 4.0, "CNPJ:");
+    row("CNPJ", 18.5, 15.6, kCnpj);
+    row("company caption", 31.8, 4.0, "Empreendedor individual");
+    row("company", 31.8, 42.9, kCompanyName);
+    row("period caption", 45.0, 4.0, "Período de apuração:");
+    row("period", 45.0, 38.4, "MARÇO");
+    row("year", 45.0, 55.8, "-2024");
+    row("commerce heading", 58.2, 1.9, "RECEITA BRUTA MENSAL – REVENDA DE MERCADORIAS (COMÉRCIO)",
+        185.7);
+    row("I", 71.7, 4.0, "I – Revenda de mercadorias com dispensa de emissão de documento fiscal");
+    row("I value", 71.7, 148.2, "R$ 100,00");
+    row("II", 86.0, 4.0, "II – Revenda de mercadorias com documento fiscal emitido");
+    row("II value", 86.0, 148.2, "R$ 2000,50");
+    row("III", 99.0, 4.0, "III – Total das receitas com revenda de mercadorias (I + II)");
+    row("III value", 99.0, 148.2, "R$ 2100,50");
+    row("industry heading", 112.2, 1.9,
+        "RECEITA BRUTA MENSAL – VENDA DE PRODUTOS INDUSTRIALIZADOS (INDÚSTRIA)", 185.7);
+    row("IV", 125.7, 4.0,
+        "IV – Venda de produtos industrializados com dispensa de emissão de documento fiscal");
+    row("IV value", 125.7, 148.2, "R$ 0,00");
+    row("V", 139.2, 4.0, "V – Venda de produtos industrializados com documento fiscal emitido");
+    row("V value", 139.2, 148.2, "R$ 12345,67");
+    row("VI", 153.7, 4.0,
+        "VI – Total das receitas com venda de produtos industrializados (IV + V)");
+    row("VI value", 153.7, 148.2, "R$ 12345,67");
+    row("services heading", 167.3, 2.0, "RECEITA BRUTA MENSAL – PRESTAÇÃO DE SERVIÇOS", 185.9);
+    row("VII", 181.0, 4.0,
+        "VII – Receita com prestação de serviços com dispensa de emissão de documento fiscal");
+    row("VII value", 181.0, 148.2, "R$ 0,05");
+    row("VIII", 193.4, 4.0,
+        "VIII – Receita com prestação de serviços com documento fiscal emitido");
+    row("VIII value", 193.4, 148.2, "R$ 0,00");
+    row("IX", 207.4, 4.0, "IX – Total das receitas com prestação de serviços (VII + VIII)");
+    row("IX value", 207.4, 148.2, "R$ 0,05");
+    row("X", 219.6, 4.0, "X - Total geral das receitas brutas no mês (III + VI + IX)");
+    row("X value", 219.6, 148.2, "R$ 14446,22");
+    row("place caption", 231.8, 2.1, "LOCAL E DATA:");
+    row("signature caption", 231.8, 145.3, "ASSINATURA DO EMPRESÁRIO:");
+    row("place and date", 237.9, 2.1, "São José dos Pinhais, 15 de abril de 2024");
+    row("note", 252.1, 4.2, "ENCONTRAM-SE ANEXADOS E ESTE RELATÓRIO:");
+}
+
+void TestMonthlyReport::layoutInThePdf() {
+    QFETCH(double, top);
+    QFETCH(double, left);
+    QFETCH(QString, text);
+    QFETCH(double, centredIn);
+    // One report for every row.
+    static QList<Word> words;
+    if (words.isEmpty()) {
+        post("MARÇO", 2024, 1, 10000, 200050);
+        post("MARÇO", 2024, 2, 0, 1234567);
+        post("MARÇO", 2024, 3, 5, 0);
+        auto* w = openEntry("MARÇO", "2024");
+        issue(w, "São José dos Pinhais,", "15 de abril de 2024");
+        words = pdfWords(pdf("MARÇO-2024.PDF"));
+        QVERIFY(!words.isEmpty());
+    }
+    const double pageTop = 10 + top;
+    if (centredIn > 0) {
+        const auto run = findText(words, pageTop, lineAt(words, pageTop).value(0).left, text);
+        QVERIFY2(run, qPrintable(describeLine(words, pageTop)));
+        const double centre = (run->first().left + run->last().right) / 2;
+        QVERIFY2(std::abs(centre - (10 + left + centredIn / 2)) < 1.0,
+                 qPrintable(QString("centre at %1 mm").arg(centre - 10)));
+        return;
+    }
+    QVERIFY2(findText(words, pageTop, 10 + left, text), qPrintable(describeLine(words, pageTop)));
+}
+
+void TestMonthlyReport::monthWithoutRevenue() {
+    post("MAIO", 2024, 1, 10000, 0);
+    post("JUNHO", 2023, 1, 10000, 0);
+    auto* w = openEntry("JUNHO", "2024");
+    issue(w, "Curitiba");
+    QCOMPARE(one("SELECT VALOR || ' ' || PERIODO || ' ' || ANO FROM TB_MEI_RELATORIO").toString(),
+             QString("0 JUNHO 2024"));
+    const QList<Word> words = pdfWords(pdf("JUNHO-2024.PDF"));
+    for (double top : {71.7, 86.0, 99.0, 125.7, 139.2, 153.7, 181.0, 193.4, 207.4, 219.6}) {
+        const QList<Word> line = lineAt(words, 10 + top);
+        QVERIFY2(!line.isEmpty() && line.last().right < 10 + 141.8,
+                 qPrintable(describeLine(words, 10 + top)));
+    }
+    QVERIFY(findText(words, 10 + 99.0, 10 + 4.0,
+                     "III – Total das receitas com revenda de mercadorias (I + II)"));
+    QVERIFY2(findText(words, 10 + 45.0, 10 + 38.4, "JUNHO -2024"),
+             qPrintable(describeLine(words, 10 + 45.0)));
+    QVERIFY(findText(words, 10 + 237.9, 10 + 2.1, "Curitiba 30 de Junho de 2024"));
+}
+
+void TestMonthlyReport::longMonthNameKeepsTheYearVisible() {
+    post("SETEMBRO", 2024, 1, 10000, 0);
+    auto* w = openEntry("SETEMBRO", "2024");
+    issue(w, "Curitiba");
+    const QList<Word> words = pdfWords(pdf("SETEMBRO-2024.PDF"));
+    QList<Word> line = lineAt(words, 10 + 45.0);
+    line.erase(line.begin(), std::find_if(line.begin(), line.end(),
+                                          [](const Word& word) { return word.left > 10 + 38; }));
+    QString spelled;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        spelled += line[i].text;
+        if (i > 0)
+            QVERIFY2(line[i].left >= line[i - 1].right - 0.1,
+                     qPrintable(describeLine(words, 10 + 45.0)));
+    }
+    QCOMPARE(spelled, QString("SETEMBRO-2024"));
+}
+
+void TestMonthlyReport::fontsAndWeights_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    const auto row = [](const QString& text, const char* family, double points, bool bold) {
+        QTest::newRow(qPrintable(text.left(40))) << text << family << points << bold;
+    };
+    row("RELATÓRIO MENSAL DAS RECEITAS BRUTAS", "Verdana", 11, true);
+    row("RECEITA BRUTA MENSAL – REVENDA DE MERCADORIAS (COMÉRCIO)", "Verdana", 11, true);
+    row("RECEITA BRUTA MENSAL – VENDA DE PRODUTOS INDUSTRIALIZADOS (INDÚSTRIA)", "Verdana", 10,
+        true);
+    row("RECEITA BRUTA MENSAL – PRESTAÇÃO DE SERVIÇOS", "Verdana", 11, true);
+    row("CNPJ:", "Arial", 10, false);
+    row(kCnpj, "Arial", 10, false);
+    row(kCompanyName, "Arial", 10, false);
+    row("Período de apuração:", "Arial", 10, false);
+    row("-2024", "Arial", 10, false);
+    row("I – Revenda de mercadorias com dispensa de emissão de documento fiscal", "Arial", 10,
+        false);
+    row("VI – Total das receitas com venda de produtos industrializados (IV + V) ", "Arial", 10,
+        false);
+    row("IX – Total das receitas com prestação de serviços (VII + VIII) ", "Arial", 10, false);
+    row("X - Total geral das receitas brutas no mês (III + VI + IX)", "Arial", 10, true);
+    row("LOCAL E DATA: ", "Arial", 10, false);
+    row("ASSINATURA DO EMPRESÁRIO:", "Arial", 8, false);
+    row("Curitiba 31 de Março de 2024", "Arial", 10, false);
+}
+
+void TestMonthlyReport::fontsAndWeights() {
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    const RecordingPage& page = recordedPage();
+    const auto it = std::find_if(page.texts.begin(), page.texts.end(),
+                                 [&](const RecordingPage::Text& t) { return t.text == text; });
+    QVERIFY(it != page.texts.end());
+    QCOMPARE(it->font.family(), family);
+    QCOMPARE(it->font.pointSizeF(), points);
+    QCOMPARE(it->font.bold(), bold);
+}
+
+void TestMonthlyReport::boxesBarsAndRules_data() {
+    QTest::addColumn<QRectF>("mm"); // a rule is a rectangle of no width or no height
+    QTest::addColumn<QString>("fill");
+    const auto row = [](const char* name, double top, double left, double width, double height,
+                        const char* fill) {
+        QTest::newRow(name) << QRectF(left, top, width, height) << QString(fill);
+    };
+    row("outer frame", 0.7, 0, 189.8, 275.2, "window");
+    row("title bar", 0.7, 0, 189.8, 13.9, "bar");
+    row("company box", 27.1, 0, 189.8, 13.9, "none");
+    row("commerce bar", 53.6, 0, 189.8, 13.9, "bar");
+    row("commerce rule", 67.5, 141.8, 0, 40.5, "rule");
+    row("II box", 80.7, 0, 189.8, 13.9, "none");
+    row("industry bar", 108.0, 0, 189.7, 13.8, "bar");
+    row("industry rule", 121.4, 141.8, 0, 41.3, "rule");
+    row("V box", 134.1, 0, 189.7, 13.8, "none");
+    row("services bar", 162.7, 0, 189.7, 13.8, "bar");
+    row("services rule", 176.2, 141.8, 0, 74.1, "rule");
+    row("VIII box", 189.2, 0, 189.7, 13.8, "none");
+    row("X box", 216.4, 0, 189.7, 13.8, "none");
+    row("signature rule", 249.0, 0, 189.7, 0, "rule");
+}
+
+void TestMonthlyReport::boxesBarsAndRules() {
+    QFETCH(QRectF, mm);
+    QFETCH(QString, fill);
+    const RecordingPage& page = recordedPage();
+    const auto near = [](const QPointF& a, const QPointF& b) {
+        return std::abs(a.x() - b.x()) < 0.05 && std::abs(a.y() - b.y()) < 0.05;
+    };
+    if (fill == "rule") {
+        const bool drawn = std::any_of(page.lines.begin(), page.lines.end(), [&](const QLineF& l) {
+            return near(l.p1(), mm.topLeft()) && near(l.p2(), mm.bottomRight());
+        });
+        QVERIFY(drawn);
+        return;
+    }
+    const auto it = std::find_if(page.rects.begin(), page.rects.end(), [&](const auto& r) {
+        return r.pen.style() != Qt::NoPen && near(r.mm.topLeft(), mm.topLeft()) &&
+               near(r.mm.bottomRight(), mm.bottomRight());
+    });
+    QVERIFY2(it != page.rects.end(), "no outlined rectangle there");
+    QCOMPARE(it->pen.color(), QColor(Qt::black));
+    if (fill == "none")
+        QCOMPARE(it->brush.style(), Qt::NoBrush);
+    else
+        QCOMPARE(it->brush.color(), fill == "bar" ? QColor(240, 240, 240) : QColor(Qt::white));
+}
+
+void TestMonthlyReport::fontsEmbeddedAndTextIsVector() {
+    post("MARÇO", 2024, 1, 10000, 0);
+    auto* w = openEntry("MARÇO", "2024");
+    issue(w, "Curitiba");
+    const QString file = pdf("MARÇO-2024.PDF");
+    QStringList fonts = runTool("pdffonts", {file}).split('\n', Qt::SkipEmptyParts);
+    QVERIFY(fonts.size() > 2);
+    fonts = fonts.mid(2); // the heading and its rule
+    QStringList names;
+    for (const QString& line : std::as_const(fonts)) {
+        const QStringList cols = line.simplified().split(' ');
+        // name type [encoding...] emb sub uni object ID: emb is the fifth column from the end.
+        QVERIFY2(cols.size() >= 7 && cols[cols.size() - 5] == "yes", qPrintable(line));
+        names << cols[0].section('+', -1); // without a subset tag
+    }
+    for (const char* wanted : {"LiberationSans", "LiberationSans-Bold", "DejaVuSans-Bold"})
+        QVERIFY2(names.contains(wanted), qPrintable(names.join(", ")));
+    // Vector page: no pictures, every text searchable.
+    const QStringList images =
+        runTool("pdfimages", {"-list", file}).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(images.size(), 2);
+    const QString text = runTool("pdftotext", {file, "-"});
+    QVERIFY(text.contains("RELATÓRIO MENSAL DAS RECEITAS BRUTAS"));
+    QVERIFY(text.contains("PADARIA BOM PÃO"));
+}
+
+void TestMonthlyReport::fontSubstitutes_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("drawnWith");
+    QTest::newRow("Arial") << "Arial"
+                           << "Liberation Sans";
+    QTest::newRow("Verdana") << "Verdana"
+                             << "DejaVu Sans";
+    QTest::newRow("Tahoma") << "Tahoma"
+                            << "DejaVu Sans";
+    QTest::newRow("Calibri") << "Calibri"
+                             << "Carlito";
+}
+
+void TestMonthlyReport::fontSubstitutes() {
+    QFETCH(QString, family);
+    QFETCH(QString, drawnWith);
+    if (QFontDatabase::families().contains(family))
+        QSKIP("the named font itself is installed");
+    QCOMPARE(reportfonts::resolvedFamily(family), drawnWith);
+    QFont bold(family);
+    bold.setBold(true);
+    QCOMPARE(QFontInfo(bold).family(), drawnWith);
+    QVERIFY(QFontInfo(bold).bold());
+}
+
+void TestMonthlyReport::sumsOfEveryCompanyRowAddUp() {
+    // The company's name changed in the middle of the month: the month's sums come in two rows.
+    post("MARÇO", 2024, 1, 10000, 2000);
+    post("MARÇO", 2024, 1, 30000, 0, QStringLiteral("PADARIA BOM PÃO LTDA"));
+    post("MARÇO", 2024, 3, 0, 700, QStringLiteral("PADARIA BOM PÃO LTDA"));
+    auto* w = openEntry("MARÇO", "2024");
+    QCOMPARE(DM->QRrelatorioMensal->recordCount(), 2);
+    w->pLocalData = "Curitiba 31 de Março de 2024";
+    TF_RelPDF report(*w);
+    const MonthlyReportContent c = report.QRfechamentoPrepare();
+    using L = MonthlyReportContent;
+    QCOMPARE(c.values[L::CommerceWithout], Money::fromCents(40000));
+    QCOMPARE(c.values[L::CommerceWith], Money::fromCents(2000));
+    QCOMPARE(c.values[L::CommerceTotal], Money::fromCents(42000));
+    QCOMPARE(c.values[L::ServicesWith], Money::fromCents(700));
+    QCOMPARE(c.values[L::GrandTotal], Money::fromCents(42700));
+    QCOMPARE(*Money::parse(w->LBsomaLim->text()), Money::fromCents(42700));
+    QCOMPARE(c.empresa, kCompanyName);
+    QCOMPARE(c.localData, QString("Curitiba 31 de Março de 2024"));
+    QCOMPARE(c.ano, QString("-2024"));
+}
+
+void TestMonthlyReport::previewIsModalMaximisedAndFitted() {
+    reports::setPreview({}); // the program's own preview
+    post("MARÇO", 2024, 1, 10000, 0);
+    auto* w = openEntry("MARÇO", "2024");
+    bool seen = false;
+    whenModal<QPrintPreviewDialog>(
+        [&](QPrintPreviewDialog* preview) {
+            seen = true;
+            QVERIFY(preview->windowState() & Qt::WindowMaximized);
+            auto* view = preview->findChild<QPrintPreviewWidget*>();
+            QVERIFY(view);
+            QCOMPARE(view->zoomMode(), QPrintPreviewWidget::FitInView);
+            QCOMPARE(view->pageCount(), 1);
+            QPrinter* printer = preview->printer();
+            QCOMPARE(printer->copyCount(), 1);
+            QCOMPARE(printer->duplex(), QPrinter::DuplexNone);
+            QCOMPARE(printer->paperSource(), QPrinter::Auto);
+            const QPageLayout page = printer->pageLayout();
+            QCOMPARE(page.pageSize().id(), QPageSize::A4);
+            QCOMPARE(page.orientation(), QPageLayout::Portrait);
+            QCOMPARE(page.margins(QPageLayout::Millimeter), QMarginsF(10, 10, 10, 10));
+            // The issue is recorded before the preview; the file is written after it.
+            QCOMPARE(one("SELECT COUNT(*) FROM TB_MEI_RELATORIO").toInt(), 1);
+            QVERIFY(!QFileInfo::exists(pdf("MARÇO-2024.PDF")));
+            QVERIFY(F_LocalData && F_LocalData->isVisible());
+            preview->reject();
+        },
+        20000);
+    issue(w, "Curitiba");
+    QVERIFY(seen);
+    QVERIFY(QFileInfo::exists(pdf("MARÇO-2024.PDF")));
+}
+
+void TestMonthlyReport::printedPageMatchesThePdf() {
+    QTemporaryDir printed;
+    const QString printedFile = printed.filePath("printed.pdf");
+    reports::setPreview([&](QWidget*, QPrinter& printer, const reports::PaintPages& paint) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printedFile);
+        paint(&printer);
+    });
+    post("MARÇO", 2024, 1, 10000, 200050);
+    auto* w = openEntry("MARÇO", "2024");
+    issue(w, "Curitiba");
+    const QList<Word> onPaper = pdfWords(printedFile);
+    const QList<Word> inFile = pdfWords(pdf("MARÇO-2024.PDF"));
+    QVERIFY(onPaper.size() > 100);
+    QCOMPARE(onPaper.size(), inFile.size());
+    for (qsizetype i = 0; i < inFile.size(); ++i) {
+        QCOMPARE(onPaper[i].text, inFile[i].text);
+        QVERIFY2(std::abs(onPaper[i].left - inFile[i].left) < 0.2 &&
+                     std::abs(onPaper[i].top - inFile[i].top) < 0.2,
+                 qPrintable(inFile[i].text));
+    }
+}
+
+void TestMonthlyReport::failedSaveKeepsRowAndLeavesNoPartialFile() {
+    // A folder where the file should go: the save cannot replace it.
+    QVERIFY(QDir().mkpath(pdf("MARÇO-2024.PDF")));
+    post("MARÇO", 2024, 1, 10000, 0);
+    auto* w = openEntry("MARÇO", "2024");
+    app_->messages().shown.clear();
+    QPointer<TF_LocalData> dialog;
+    openDialog(w, [&](TF_LocalData* d) {
+        dialog = d;
+        typeText(d->EDTlocal, "Curitiba");
+        QTest::mouseClick(d->BTconfirma, Qt::LeftButton);
+    });
+    QCOMPARE(app_->messages().shown.size(), 1);
+    QCOMPARE(app_->messages().shown[0].kind, QString("error"));
+    QVERIFY2(app_->messages().shown[0].text.contains("MARÇO-2024.PDF"),
+             qPrintable(app_->messages().shown[0].text));
+    QCOMPARE(one("SELECT COUNT(*) FROM TB_MEI_RELATORIO").toInt(), 1);
+    QCOMPARE(QDir(app_->path(kReportFolder))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             {"MARÇO-2024.PDF"});
+    QVERIFY(QFileInfo(pdf("MARÇO-2024.PDF")).isDir());
+    QTRY_VERIFY(dialog.isNull());
+}
+
+QTEST_MAIN(TestMonthlyReport)
+#include "tst_monthlyreport.moc"
