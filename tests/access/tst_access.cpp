@@ -91,11 +91,7 @@ private:
 
 void TestAccess::init() {
     app_ = std::make_unique<TestApp>();
-    app_->writeBaseServ("servidor");
-    QVERIFY(app_->writeLogo());
-    main_ = std::make_unique<TF_Iniciar>();
-    dm_ = std::make_unique<TDM>();
-    QVERIFY(DM->Con.isOpen());
+    startProgram(*app_, main_, dm_, false);
     TF_Iniciar::menuStepMs = 0;
 }
 

@@ -121,17 +121,9 @@ private:
 
 void TestArchive::init() {
     app_ = std::make_unique<TestApp>();
-    app_->writeBaseServ("servidor");
-    QDir().mkpath(app_->path("LOGO"));
-    QImage logo(40, 30, QImage::Format_RGB32);
-    logo.fill(Qt::darkGreen);
-    QVERIFY(logo.save(app_->path("LOGO/LogoVion6.jpg"), "JPG"));
     // The installed program has its reports folder.
     QVERIFY(QDir().mkpath(app_->path("DOC/Relatório Mensal")));
-    main_ = std::make_unique<TF_Iniciar>();
-    main_->Login = "S";
-    dm_ = std::make_unique<TDM>();
-    QVERIFY(DM->Con.isOpen());
+    startProgram(*app_, main_, dm_);
     opened_.clear();
     desktop::setOpener([this](const QUrl& url) {
         opened_ << url;

@@ -272,15 +272,10 @@ private:
 
 void TestMonthlyReport::init() {
     app_ = std::make_unique<TestApp>();
-    app_->writeBaseServ("servidor");
-    QVERIFY(app_->writeLogo());
     app_->sql(QStringLiteral("INSERT INTO TB_INSTITUICAO (NOME_EMP, CNPJ) VALUES ('%1', '%2')")
                   .arg(kCompanyName, kCnpj));
     Clock::setFixed(QDateTime(QDate(2025, 4, 2), QTime(9, 30)));
-    main_ = std::make_unique<TF_Iniciar>();
-    main_->Login = "S";
-    dm_ = std::make_unique<TDM>();
-    QVERIFY(DM->Con.isOpen());
+    startProgram(*app_, main_, dm_, true);
     previews_ = 0;
     reports::setPreview([this](QWidget*, QPrinter&, const reports::PaintPages&) { ++previews_; });
 }
@@ -296,14 +291,7 @@ void TestMonthlyReport::cleanup() {
 }
 
 TF_LancamentosReceitas* TestMonthlyReport::openEntry(const QString& month, const QString& year) {
-    auto* w = new TF_LancamentosReceitas(main_.get());
-    w->ComboPeriodo->setCurrentIndex(w->ComboPeriodo->findText(month));
-    w->ComboAno->setCurrentIndex(w->ComboAno->findText(year));
-    w->show();
-    if (!QTest::qWaitForWindowActive(w))
-        qWarning("entry window not active");
-    w->atualizaReceitas();
-    return w;
+    return openEntryWindow(main_.get(), month, year);
 }
 
 void TestMonthlyReport::post(const QString& month, int year, int activity, qint64 withoutCents,

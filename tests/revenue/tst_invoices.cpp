@@ -136,12 +136,8 @@ private:
 
 void TestInvoices::init() {
     app_ = std::make_unique<TestApp>();
-    app_->writeBaseServ("servidor");
-    QVERIFY(app_->writeLogo());
     Clock::setFixed(QDateTime(QDate(2025, 6, 10), QTime(9, 0)));
-    main_ = std::make_unique<TF_Iniciar>();
-    dm_ = std::make_unique<TDM>();
-    QVERIFY(DM->Con.isOpen());
+    startProgram(*app_, main_, dm_, false);
     FileDialogs::clearNextAnswer();
 }
 

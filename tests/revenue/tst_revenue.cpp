@@ -92,15 +92,10 @@ private:
 
 void TestRevenue::init() {
     app_ = std::make_unique<TestApp>();
-    app_->writeBaseServ("servidor");
-    QVERIFY(app_->writeLogo());
     app_->sql("INSERT INTO TB_INSTITUICAO (NOME_EMP, CNPJ) VALUES ('PADARIA BOM PÃO', "
               "'12.345.678/0001-90')");
     Clock::setFixed(QDateTime(QDate(2024, 4, 2), QTime(9, 30)));
-    main_ = std::make_unique<TF_Iniciar>();
-    main_->Login = "S";
-    dm_ = std::make_unique<TDM>();
-    QVERIFY(DM->Con.isOpen());
+    startProgram(*app_, main_, dm_, true);
 }
 
 void TestRevenue::cleanup() {
@@ -112,14 +107,7 @@ void TestRevenue::cleanup() {
 }
 
 TF_LancamentosReceitas* TestRevenue::openEntry(const QString& month, const QString& year) {
-    auto* w = new TF_LancamentosReceitas(main_.get());
-    w->ComboPeriodo->setCurrentIndex(w->ComboPeriodo->findText(month));
-    w->ComboAno->setCurrentIndex(w->ComboAno->findText(year));
-    w->show();
-    if (!QTest::qWaitForWindowActive(w))
-        qWarning("entry window not active");
-    w->atualizaReceitas();
-    return w;
+    return openEntryWindow(main_.get(), month, year);
 }
 
 // Nova Receita, the activity in the type dialog, the two amounts typed, Salvar.

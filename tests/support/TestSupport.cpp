@@ -3,8 +3,11 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
+#include "rendalo/data/DataModule.h"
 #include "rendalo/data/Database.h"
 #include "rendalo/data/Schema.h"
+#include "rendalo/revenue/TF_LancamentosReceitas.h"
+#include "rendalo/shell/TF_Iniciar.h"
 #include "rendalo/update/UpdateHooks.h"
 
 #include <QDialog>
@@ -134,4 +137,26 @@ void closeLeftoverModals() {
             modal->close();
         QCoreApplication::processEvents();
     }
+}
+
+void startProgram(TestApp& app, std::unique_ptr<TF_Iniciar>& main, std::unique_ptr<TDM>& dm,
+                  bool loggedIn) {
+    app.writeBaseServ(QStringLiteral("servidor"));
+    QVERIFY(app.writeLogo());
+    main = std::make_unique<TF_Iniciar>();
+    if (loggedIn)
+        main->Login = QStringLiteral("S");
+    dm = std::make_unique<TDM>();
+    QVERIFY(DM->Con.isOpen());
+}
+
+TF_LancamentosReceitas* openEntryWindow(QWidget* owner, const QString& month, const QString& year) {
+    auto* w = new TF_LancamentosReceitas(owner);
+    w->ComboPeriodo->setCurrentIndex(w->ComboPeriodo->findText(month));
+    w->ComboAno->setCurrentIndex(w->ComboAno->findText(year));
+    w->show();
+    if (!QTest::qWaitForWindowActive(w))
+        qWarning("entry window not active");
+    w->atualizaReceitas();
+    return w;
 }

@@ -66,6 +66,20 @@ private:
     std::unique_ptr<Messages> previous_;
 };
 
+class TF_Iniciar;
+class TDM;
+class TF_LancamentosReceitas;
+
+// The program as a person meets it after start-up, in the test's folder: BaseServ.ini
+// ("servidor"), the default logo, the main window (logged in or not) and the connected data
+// module. Fails the test when the database does not connect.
+void startProgram(TestApp& app, std::unique_ptr<TF_Iniciar>& main, std::unique_ptr<TDM>& dm,
+                  bool loggedIn = true);
+
+// The revenue entry window on a month and a year, shown and refreshed, as the period dialog
+// leaves it.
+TF_LancamentosReceitas* openEntryWindow(QWidget* owner, const QString& month, const QString& year);
+
 // Makes a database file with every table at the path.
 void createDatabase(const QString& path);
 
