@@ -59,11 +59,8 @@ TF_Usuarios::TF_Usuarios(QWidget* parent) : QDialog(parent) {
     auto* picture = new QLabel(this);
     picture->setPixmap(columnPicture());
     picture->setAlignment(Qt::AlignCenter);
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {BTnovo, BTaltera, BTsalvar, BTCancela, BTexclui, BTsair})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(picture);
+    QLayout* buttons =
+        buttonColumn({BTnovo, BTaltera, BTsalvar, BTCancela, BTexclui, BTsair}, picture);
 
     PGC = new QTabWidget(this);
     PGC->setObjectName(QStringLiteral("PGC"));
@@ -141,13 +138,7 @@ TF_Usuarios::TF_Usuarios(QWidget* parent) : QDialog(parent) {
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
 
-    auto* body = new QHBoxLayout;
-    body->addLayout(buttons);
-    body->addWidget(PGC, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addLayout(body, 1);
-    layout->addWidget(StatusBar1);
+    arrangeDataWindow(this, {title}, buttons, PGC, StatusBar1);
 
     connect(DBGusuario, &DBGrid::cellClicked, this, [this] { DBGusuarioCellClick(); });
     connect(BTnovo, &QPushButton::clicked, this, [this] { BTnovoClick(); });

@@ -101,11 +101,8 @@ TF_LancamentosReceitas::TF_LancamentosReceitas(QWidget* parent) : QDialog(parent
     BTsair = columnButton(QStringLiteral("Sair             "), QStringLiteral("BTsair"), this);
     auto* picture = new QLabel(this);
     picture->setPixmap(columnPicture());
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {BTnovo, BTsalvar, BTaltera, BTCancela, BTexclui, BTsair})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(picture);
+    QLayout* buttons =
+        buttonColumn({BTnovo, BTsalvar, BTaltera, BTCancela, BTexclui, BTsair}, picture);
 
     PGC = new QTabWidget(this);
     PGC->setObjectName(QStringLiteral("PGC"));
@@ -142,14 +139,7 @@ TF_LancamentosReceitas::TF_LancamentosReceitas(QWidget* parent) : QDialog(parent
     footer->setObjectName(QStringLiteral("LBrodape"));
     footer->setStyleSheet(QStringLiteral("color: grey; font-weight: bold"));
 
-    auto* body = new QHBoxLayout;
-    body->addLayout(buttons);
-    body->addWidget(PGC, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addWidget(header);
-    layout->addLayout(body, 1);
-    layout->addWidget(footer);
+    arrangeDataWindow(this, {title, header}, buttons, PGC, footer);
 
     connect(BTnovo, &QPushButton::clicked, this, [this] { BTnovoClick(); });
     connect(BTsalvar, &QPushButton::clicked, this, [this] { BTsalvarClick(); });

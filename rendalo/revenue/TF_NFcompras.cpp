@@ -97,10 +97,8 @@ TF_NFcompras::TF_NFcompras(QWidget* parent) : QDialog(parent) {
     BTCancela = columnButton(QStringLiteral("&Cancelar"), QStringLiteral("BTCancela"), this);
     BTexclui = columnButton(QStringLiteral("&Excluír   "), QStringLiteral("BTexclui"), this);
     BTsair = columnButton(QStringLiteral("Sair     "), QStringLiteral("BTsair"), this);
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {BTnovo, BTsalvar, BTaltera, BTCancela, BTexclui, BTsair})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    QLayout* buttons =
+        buttonColumn({BTnovo, BTsalvar, BTaltera, BTCancela, BTexclui, BTsair}, nullptr);
 
     PGC = new QTabWidget(this);
     PGC->setObjectName(QStringLiteral("PGC"));
@@ -157,13 +155,7 @@ TF_NFcompras::TF_NFcompras(QWidget* parent) : QDialog(parent) {
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
 
-    auto* body = new QHBoxLayout;
-    body->addLayout(buttons);
-    body->addWidget(PGC, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addLayout(body, 1);
-    layout->addWidget(StatusBar1);
+    arrangeDataWindow(this, {title}, buttons, PGC, StatusBar1);
 
     connect(EDTpesq, &QLineEdit::textChanged, this, [this] { EDTpesqChange(); });
     connect(DBGrid1, &DBGrid::cellClicked, this, [this] { DBGrid1CellClick(); });
