@@ -21,6 +21,7 @@ FormActivation::FormActivation(QWidget* window, std::function<void()> handler)
 bool FormActivation::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_) {
         if (event->type() == QEvent::WindowDeactivate) {
+            activatedByShow_ = false;
             // Focus going to a message box, or to another program altogether (no window of
             // ours active), is no change of form: coming back is no activation.
             const QWidget* now = QApplication::activeWindow();
@@ -29,11 +30,31 @@ bool FormActivation::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::WindowActivate) {
             if (skipNext_)
                 skipNext_ = false;
+            else if (activatedByShow_)
+                activatedByShow_ = false; // the first showing already ran the handler
             else
-                QTimer::singleShot(0, this, [this] { run(); });
+                schedule();
+        } else if (event->type() == QEvent::Show && !shown_) {
+            // The first showing counts as an activation even where the window system gives the
+            // window no focus (no window manager, focus-stealing prevention): the login must
+            // never depend on it.
+            shown_ = true;
+            activatedByShow_ = true;
+            schedule();
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void FormActivation::schedule() {
+    // The first showing and the first activation usually come together: one run serves both.
+    if (pending_)
+        return;
+    pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        pending_ = false;
+        run();
+    });
 }
 
 void FormActivation::run() {

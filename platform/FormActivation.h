@@ -23,9 +23,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void schedule();
     QWidget* window_;
     std::function<void()> handler_;
     bool skipNext_ = false;
+    bool shown_ = false;
+    bool activatedByShow_ = false;
+    bool pending_ = false;
     bool running_ = false;
     bool again_ = false;
 };

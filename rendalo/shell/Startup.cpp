@@ -41,9 +41,11 @@ int runRendalo(QApplication& application, const std::function<void(TF_Iniciar*)>
     }
     if (app::terminated())
         return 0;
-    mainWindow->showMaximized();
+    // Queued before the window shows, so that it runs once the window is up and before the
+    // window's own activation (which opens the login).
     if (onShown)
         QTimer::singleShot(0, mainWindow.get(), [&] { onShown(mainWindow.get()); });
+    mainWindow->showMaximized();
     const int code = application.exec();
     mainWindow.reset();
     return code;

@@ -29,6 +29,7 @@ private slots:
     void focusHighlightPaintsAndRestores();
     void onlyOneHighlightInstalled();
     void activationComesFromOtherWindowsOfTheProgram();
+    void firstShowingActivatesWithoutFocus();
 };
 
 void TestPlatform::iniReadsWithoutRegardToCase() {
@@ -227,6 +228,22 @@ void TestPlatform::activationComesFromOtherWindowsOfTheProgram() {
     QApplication::setActiveWindow(&form);
     QTest::qWait(20);
     QCOMPARE(activations, 2);
+}
+
+// Without a window manager (or with focus-stealing prevention) a window may never be given the
+// focus: its first showing runs the handler, and the activation that may follow does not again.
+void TestPlatform::firstShowingActivatesWithoutFocus() {
+    QWidget form;
+    form.setAttribute(Qt::WA_ShowWithoutActivating);
+    int activations = 0;
+    FormActivation activation(&form, [&] { ++activations; });
+    form.show();
+    QTRY_COMPARE(activations, 1);
+    // The activation that follows the showing is the same one.
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::qWait(20);
+    QCOMPARE(activations, 1);
 }
 
 QTEST_MAIN(TestPlatform)
