@@ -3,6 +3,7 @@
 // whole year and for one month, through the real window, and reports median and p90 of each.
 //
 //   bench-counters [iterations]        (default 300)
+#include "bench/BenchStats.h"
 #include "platform/Application.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
@@ -133,15 +134,8 @@ struct Figures {
     double max = 0;
 };
 
-Figures figures(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    const std::size_t n = ms.size();
-    Figures f;
-    f.median = n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2.0;
-    const auto rank = static_cast<std::size_t>(0.9 * static_cast<double>(n) + 0.999999);
-    f.p90 = ms[std::clamp<std::size_t>(rank, 1, n) - 1];
-    f.max = ms.back();
-    return f;
+Figures figures(const std::vector<double>& ms) {
+    return {bench::median(ms), bench::percentile(ms, 0.9), *std::max_element(ms.begin(), ms.end())};
 }
 
 // Runs the step many times (after a few unmeasured ones) and returns each time in ms. Events are

@@ -10,6 +10,8 @@
 #include "rendalo/data/Schema.h"
 #include "rendalo/revenue/Posting.h"
 
+#include "bench/BenchStats.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,15 +23,8 @@
 
 namespace {
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
+using bench::median;
+using bench::percentile;
 
 RevenueEntry entryFor(int i) {
     RevenueEntry e;
@@ -129,10 +124,10 @@ int main(int argc, char* argv[]) {
         const RevenueEntry e = entryFor(i);
         timer.start();
         postRevenueEntry(dm, e);
-        program.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        program.push_back(bench::elapsedMs(timer));
         timer.start();
         bareTransaction(bare, kExisting + i + 1, e);
-        manual.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        manual.push_back(bench::elapsedMs(timer));
     }
     const double ratio = median(program) / median(manual);
     std::printf("%d lançamentos já no banco; primeiro lançamento da sessão: %.3f ms\n", kExisting,

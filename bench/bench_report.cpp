@@ -15,6 +15,8 @@
 #include "rendalo/revenue/Posting.h"
 #include "rendalo/revenue/TF_LancamentosReceitas.h"
 
+#include "bench/BenchStats.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,25 +31,10 @@
 
 namespace {
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
-
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
-
-double elapsedMs(const QElapsedTimer& timer) {
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
+using bench::elapsedMs;
+using bench::median;
+using bench::peakMegabytes;
+using bench::percentile;
 
 void post(TDM& dm, int activity, qint64 withCents, qint64 withoutCents) {
     RevenueEntry e;

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/BenchStats.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -79,20 +81,6 @@ bool succeeded(const Run& run) {
     return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
 }
 
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    // Nearest rank.
-    const auto rank =
-        static_cast<std::size_t>(p / 100.0 * static_cast<double>(values.size()) + 0.999999);
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -145,8 +133,8 @@ int main(int argc, char* argv[]) {
     }
     cleanUp();
 
-    const double medianMs = median(wall);
-    const double p90Ms = percentile(wall, 90);
+    const double medianMs = bench::median(wall);
+    const double p90Ms = bench::percentile(wall, 0.9);
     const double maxMs = *std::max_element(wall.begin(), wall.end());
     const double peakMb = *std::max_element(peak.begin(), peak.end());
     std::printf("Rendalo start-up to the main window, offscreen, %d fresh processes\n", runs);
@@ -155,6 +143,6 @@ int main(int argc, char* argv[]) {
                 medianMs, p90Ms, maxMs, kMedianTargetMs,
                 medianMs < kMedianTargetMs ? "ok" : "OVER");
     std::printf("  peak RSS    median %7.1f MB   max %7.1f MB   (target: < %.0f MB) %s\n",
-                median(peak), peakMb, kPeakTargetMb, peakMb < kPeakTargetMb ? "ok" : "OVER");
+                bench::median(peak), peakMb, kPeakTargetMb, peakMb < kPeakTargetMb ? "ok" : "OVER");
     return 0;
 }

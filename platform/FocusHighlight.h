@@ -8,7 +8,8 @@
 // A window's input highlight. While it is the screen's active-control handler, the window's
 // focused control of the chosen kinds is painted yellow and the control it highlighted before
 // gets its own colours back. Only one handler is installed at a time: installing one replaces
-// the previous, as windows do when they open and close.
+// the previous, as windows do when they open and close; a handler uninstalls itself when its
+// window goes.
 class FocusHighlight : public QObject {
     Q_OBJECT
 public:

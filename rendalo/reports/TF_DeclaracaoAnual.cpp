@@ -140,7 +140,6 @@ TF_DeclaracaoAnual::TF_DeclaracaoAnual(QWidget* parent) : QDialog(parent) {
 }
 
 TF_DeclaracaoAnual::~TF_DeclaracaoAnual() {
-    ProCode->remove();
     if (F_DeclaracaoAnual == this)
         F_DeclaracaoAnual = nullptr;
 }

@@ -166,7 +166,6 @@ TF_VisualizaPDF::TF_VisualizaPDF(QWidget* parent) : QDialog(parent) {
 }
 
 TF_VisualizaPDF::~TF_VisualizaPDF() {
-    ProCode->remove();
     if (F_VisualizaPDF == this)
         F_VisualizaPDF = nullptr;
 }

@@ -155,7 +155,6 @@ TF_LancamentosReceitas::TF_LancamentosReceitas(QWidget* parent) : QDialog(parent
 }
 
 TF_LancamentosReceitas::~TF_LancamentosReceitas() {
-    ProCode->remove();
     if (F_LancamentosReceitas == this)
         F_LancamentosReceitas = nullptr;
 }

@@ -91,7 +91,6 @@ TF_RefLanc::TF_RefLanc(QWidget* parent) : QDialog(parent) {
 }
 
 TF_RefLanc::~TF_RefLanc() {
-    ProCode->remove();
     if (F_RefLanc == this)
         F_RefLanc = nullptr;
 }

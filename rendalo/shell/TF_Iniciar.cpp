@@ -206,7 +206,6 @@ TF_Iniciar::TF_Iniciar(QWidget* parent) : QMainWindow(parent) {
 }
 
 TF_Iniciar::~TF_Iniciar() {
-    ProCode->remove();
     if (F_Iniciar == this)
         F_Iniciar = nullptr;
 }
@@ -770,5 +769,7 @@ QVariant TF_Iniciar::RetornaAutoINC(const QString& cTabela, const QString& cCamp
 }
 
 QString TF_Iniciar::GetBuildInfo() const {
-    return getBuildInfo(QCoreApplication::applicationFilePath());
+    // The running executable does not change: it is read once, not at every activation.
+    static const QString version = getBuildInfo(QCoreApplication::applicationFilePath());
+    return version;
 }

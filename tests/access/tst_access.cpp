@@ -27,22 +27,22 @@ void clickRow(QTableView* grid, int row) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
-struct Buttons {
+struct RegisterButtons {
     bool novo, altera, salvar, exclui;
 };
 
-Buttons buttonsOf(TF_Usuarios* w) {
+RegisterButtons buttonsOf(TF_Usuarios* w) {
     return {w->BTnovo->isEnabled(), w->BTaltera->isEnabled(), w->BTsalvar->isEnabled(),
             w->BTexclui->isEnabled()};
 }
 
-bool operator==(const Buttons& a, const Buttons& b) {
+bool operator==(const RegisterButtons& a, const RegisterButtons& b) {
     return a.novo == b.novo && a.altera == b.altera && a.salvar == b.salvar && a.exclui == b.exclui;
 }
 } // namespace
 
 namespace QTest {
-template <> char* toString(const Buttons& b) {
+template <> char* toString(const RegisterButtons& b) {
     return qstrdup(QStringLiteral("Novo %1 Alterar %2 Salvar %3 Excluir %4")
                        .arg(b.novo)
                        .arg(b.altera)
@@ -280,27 +280,27 @@ void TestAccess::buttonTable() {
     addUser(*app_, "ANA", "A", "");
     TF_Usuarios* users = openRegister();
     QCOMPARE(users->windowTitle(), QString("Cadastro de Usuários"));
-    QCOMPARE(buttonsOf(users), (Buttons{true, false, false, false}));
+    QCOMPARE(buttonsOf(users), (RegisterButtons{true, false, false, false}));
     QVERIFY(!users->Tabcadastro->isEnabled());
     QCOMPARE(users->PGC->currentWidget(), users->TabUsu);
 
     clickRow(users->DBGusuario, 0);
-    QCOMPARE(buttonsOf(users), (Buttons{false, true, false, true}));
+    QCOMPARE(buttonsOf(users), (RegisterButtons{false, true, false, true}));
     QTest::mouseClick(users->BTaltera, Qt::LeftButton);
-    QCOMPARE(buttonsOf(users), (Buttons{false, false, true, false}));
+    QCOMPARE(buttonsOf(users), (RegisterButtons{false, false, true, false}));
     QVERIFY(users->Tabcadastro->isEnabled());
     QCOMPARE(users->PGC->currentWidget(), users->Tabcadastro);
     QTRY_VERIFY(users->DBEnome->hasFocus());
     QTest::mouseClick(users->BTCancela, Qt::LeftButton);
-    QCOMPARE(buttonsOf(users), (Buttons{true, false, false, false}));
+    QCOMPARE(buttonsOf(users), (RegisterButtons{true, false, false, false}));
     QCOMPARE(users->PGC->currentWidget(), users->TabUsu);
     QVERIFY(!users->Tabcadastro->isEnabled());
 
     QTest::mouseClick(users->BTnovo, Qt::LeftButton);
-    QCOMPARE(buttonsOf(users), (Buttons{false, false, true, false}));
+    QCOMPARE(buttonsOf(users), (RegisterButtons{false, false, true, false}));
     QTest::keyClicks(users->DBEnome, "BIA");
     QTest::mouseClick(users->BTsalvar, Qt::LeftButton);
-    QCOMPARE(buttonsOf(users), (Buttons{true, false, false, false}));
+    QCOMPARE(buttonsOf(users), (RegisterButtons{true, false, false, false}));
     QCOMPARE(users->PGC->currentWidget(), users->TabUsu);
     QVERIFY(!users->Tabcadastro->isEnabled());
     // Salvar with nothing pending does nothing.
@@ -441,7 +441,7 @@ void TestAccess::deleteAsksWithTheName() {
     QTest::mouseClick(users->BTexclui, Qt::LeftButton);
     QCOMPARE(app_->messages().shown.last().text, QString("REGISTRO APAGADO COM SUCESSO ! "));
     QCOMPARE(app_->scalar("SELECT group_concat(NOME) FROM TB_USUARIO").toString(), QString("ANA"));
-    QCOMPARE(buttonsOf(users), (Buttons{false, true, false, true}));
+    QCOMPARE(buttonsOf(users), (RegisterButtons{false, true, false, true}));
 }
 
 void TestAccess::leavingTheFormKeepsANewRowPending() {

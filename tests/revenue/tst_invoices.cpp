@@ -17,20 +17,6 @@
 #include <QSqlRecord>
 
 namespace {
-struct Buttons {
-    bool novo, salvar, altera, cancela, exclui;
-};
-
-Buttons buttonsOf(const TF_NFcompras* w) {
-    return {w->BTnovo->isEnabled(), w->BTsalvar->isEnabled(), w->BTaltera->isEnabled(),
-            w->BTCancela->isEnabled(), w->BTexclui->isEnabled()};
-}
-
-bool operator==(const Buttons& a, const Buttons& b) {
-    return a.novo == b.novo && a.salvar == b.salvar && a.altera == b.altera &&
-           a.cancela == b.cancela && a.exclui == b.exclui;
-}
-
 constexpr Buttons kOpened{true, false, false, true, false};
 constexpr Buttons kRowClicked{false, false, true, true, true};
 constexpr Buttons kEditing{false, true, false, true, false};
@@ -79,19 +65,6 @@ QVariantMap storedInvoice(const TestApp& app, const QString& numero) {
     return columns;
 }
 } // namespace
-
-namespace QTest {
-template <> char* toString(const Buttons& b) {
-    return qstrdup(QStringLiteral("Novo %1 Salvar %2 Alterar %3 Cancelar %4 Excluir %5")
-                       .arg(b.novo)
-                       .arg(b.salvar)
-                       .arg(b.altera)
-                       .arg(b.cancela)
-                       .arg(b.exclui)
-                       .toUtf8()
-                       .constData());
-}
-} // namespace QTest
 
 class TestInvoices : public QObject {
     Q_OBJECT

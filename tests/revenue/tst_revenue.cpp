@@ -27,24 +27,7 @@ const QString kCommerceWithout =
 const QString kServicesWith =
     QStringLiteral("VIII – Receita com prestação de serviços com documento fiscal emitido");
 
-struct Buttons {
-    bool novo, salvar, altera, cancela, exclui;
-    bool operator==(const Buttons&) const = default;
-};
 } // namespace
-
-namespace QTest {
-template <> char* toString(const Buttons& b) {
-    return qstrdup(QStringLiteral("Nova %1 Salvar %2 Alterar %3 Cancelar %4 Excluir %5")
-                       .arg(b.novo)
-                       .arg(b.salvar)
-                       .arg(b.altera)
-                       .arg(b.cancela)
-                       .arg(b.exclui)
-                       .toUtf8()
-                       .constData());
-}
-} // namespace QTest
 
 class TestRevenue : public QObject {
     Q_OBJECT
@@ -83,7 +66,6 @@ private slots:
 private:
     TF_LancamentosReceitas* openEntry(const QString& month, const QString& year);
     void post(TF_LancamentosReceitas* w, int activity, const QString& f1, const QString& f2);
-    Buttons buttons(TF_LancamentosReceitas* w) const;
     QVariant one(const QString& sql) const { return app_->scalar(sql); }
     std::unique_ptr<TestApp> app_;
     std::unique_ptr<TF_Iniciar> main_;
@@ -125,11 +107,6 @@ void TestRevenue::post(TF_LancamentosReceitas* w, int activity, const QString& f
     typeText(w->field1(activity), f1);
     typeText(w->field2(activity), f2);
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
-}
-
-Buttons TestRevenue::buttons(TF_LancamentosReceitas* w) const {
-    return {w->BTnovo->isEnabled(), w->BTsalvar->isEnabled(), w->BTaltera->isEnabled(),
-            w->BTCancela->isEnabled(), w->BTexclui->isEnabled()};
 }
 
 void TestRevenue::monthHelpers() {
@@ -513,26 +490,26 @@ void TestRevenue::noCompanyRow() {
 
 void TestRevenue::buttonAndPageStates() {
     auto* w = openEntry("MARÇO", "2024");
-    QCOMPARE(buttons(w), (Buttons{true, false, false, true, false}));
+    QCOMPARE(buttonsOf(w), (Buttons{true, false, false, true, false}));
     QCOMPARE(w->PGC->currentIndex(), 0);
     for (int page = 1; page <= 3; ++page)
         QVERIFY(!w->PGC->isTabVisible(page));
     whenModal<TF_TipoReceita>(
         [](TF_TipoReceita* d) { QTest::mouseClick(d->BTconfirma, Qt::LeftButton); });
     QTest::mouseClick(w->BTnovo, Qt::LeftButton);
-    QCOMPARE(buttons(w), (Buttons{false, true, false, true, false}));
+    QCOMPARE(buttonsOf(w), (Buttons{false, true, false, true, false}));
     QVERIFY(!w->PGC->isTabVisible(0));
     QVERIFY(w->PGC->isTabVisible(1));
     typeText(w->EDTcom1, "100");
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
-    QCOMPARE(buttons(w), (Buttons{true, false, false, true, false}));
+    QCOMPARE(buttonsOf(w), (Buttons{true, false, false, true, false}));
     // Alterar with no grid focused.
     w->BTCancela->setFocus();
     QTest::mouseClick(w->BTaltera, Qt::LeftButton);
-    QCOMPARE(buttons(w), (Buttons{true, false, false, true, false}));
+    QCOMPARE(buttonsOf(w), (Buttons{true, false, false, true, false}));
     QTest::mouseClick(w->DBGcom->viewport(), Qt::LeftButton, {},
                       w->DBGcom->visualRect(w->DBGcom->model()->index(0, 1)).center());
-    QCOMPARE(buttons(w), (Buttons{true, false, true, true, true}));
+    QCOMPARE(buttonsOf(w), (Buttons{true, false, true, true, true}));
     QVERIFY(w->DBGcom->isEnabled());
     QVERIFY(!w->DBGind->isEnabled());
     QVERIFY(!w->DBGserv->isEnabled());
@@ -541,9 +518,9 @@ void TestRevenue::buttonAndPageStates() {
     QTest::mouseClick(w->BTaltera, Qt::LeftButton);
     QCOMPARE(app_->messages().texts().last(),
              QString("Selecione um registro em um dos grids para alterar."));
-    QCOMPARE(buttons(w), (Buttons{true, true, false, true, true}));
+    QCOMPARE(buttonsOf(w), (Buttons{true, true, false, true, true}));
     QTest::mouseClick(w->BTCancela, Qt::LeftButton);
-    QCOMPARE(buttons(w), (Buttons{true, false, false, true, false}));
+    QCOMPARE(buttonsOf(w), (Buttons{true, false, false, true, false}));
     QVERIFY(w->DBGind->isEnabled());
     QVERIFY(w->DBGserv->isEnabled());
 }
@@ -665,7 +642,7 @@ void TestRevenue::typeDialog() {
     QCOMPARE(w->PGC->currentIndex(), page);
     for (int p = 0; p <= 3; ++p)
         QCOMPARE(w->PGC->isTabVisible(p), p == page);
-    QCOMPARE(buttons(w), (Buttons{false, true, false, true, false}));
+    QCOMPARE(buttonsOf(w), (Buttons{false, true, false, true, false}));
     if (page > 0)
         QTRY_VERIFY(w->field1(page)->hasFocus());
     QCOMPARE(FocusHighlight::current(), w->ProCode);
@@ -678,7 +655,7 @@ void TestRevenue::typeDialog() {
     QTest::mouseClick(w->BTnovo, Qt::LeftButton);
     QTRY_VERIFY(!F_TipoReceita);
     QCOMPARE(w->PGC->currentIndex(), 0);
-    QCOMPARE(buttons(w), (Buttons{true, false, false, true, false}));
+    QCOMPARE(buttonsOf(w), (Buttons{true, false, false, true, false}));
     QCOMPARE(w->EDTcom1->text(), QString("0,00"));
 }
 

@@ -160,3 +160,16 @@ TF_LancamentosReceitas* openEntryWindow(QWidget* owner, const QString& month, co
     w->atualizaReceitas();
     return w;
 }
+
+namespace QTest {
+template <> char* toString(const Buttons& b) {
+    return qstrdup(QStringLiteral("Novo %1 Salvar %2 Alterar %3 Cancelar %4 Excluir %5")
+                       .arg(b.novo)
+                       .arg(b.salvar)
+                       .arg(b.altera)
+                       .arg(b.cancela)
+                       .arg(b.exclui)
+                       .toUtf8()
+                       .constData());
+}
+} // namespace QTest

@@ -80,6 +80,21 @@ void startProgram(TestApp& app, std::unique_ptr<TF_Iniciar>& main, std::unique_p
 // leaves it.
 TF_LancamentosReceitas* openEntryWindow(QWidget* owner, const QString& month, const QString& year);
 
+// Which of a data window's buttons Novo, Salvar, Alterar, Cancelar and Excluír are enabled.
+struct Buttons {
+    bool novo, salvar, altera, cancela, exclui;
+    bool operator==(const Buttons&) const = default;
+};
+
+template <typename Window> Buttons buttonsOf(const Window* w) {
+    return {w->BTnovo->isEnabled(), w->BTsalvar->isEnabled(), w->BTaltera->isEnabled(),
+            w->BTCancela->isEnabled(), w->BTexclui->isEnabled()};
+}
+
+namespace QTest {
+template <> char* toString(const Buttons& b);
+}
+
 // Makes a database file with every table at the path.
 void createDatabase(const QString& path);
 
