@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QThread>
+#include <QTimer>
 
 namespace app {
 namespace {
@@ -10,6 +12,16 @@ QString& folderOverride() {
     return value;
 }
 bool& terminationFlag() {
+    static bool value = false;
+    return value;
+}
+// Event loops were ended while the application's own loop was not running: Qt then refuses every
+// new loop until the application's loop has run once.
+bool& mainLoopRunning() {
+    static bool value = false;
+    return value;
+}
+bool& loopsEndedOutsideMainLoop() {
     static bool value = false;
     return value;
 }
@@ -45,8 +57,15 @@ QString executableName(const QString& program) {
 
 void terminate() {
     terminationFlag() = true;
-    if (QCoreApplication::instance())
-        QCoreApplication::quit();
+    // Every running event loop ends now, the modal ones and the application's own, without asking
+    // any window whether it may close: a window that refuses the system close command (the login)
+    // must not keep the program alive. With no loop running, start-up sees the flag between its
+    // steps and never starts one.
+    if (!QCoreApplication::instance() || QThread::currentThread()->loopLevel() == 0)
+        return;
+    if (!mainLoopRunning())
+        loopsEndedOutsideMainLoop() = true;
+    QCoreApplication::exit(0);
 }
 
 bool terminated() {
@@ -55,6 +74,22 @@ bool terminated() {
 
 void resetTermination() {
     terminationFlag() = false;
+    if (loopsEndedOutsideMainLoop() && QCoreApplication::instance() &&
+        QThread::currentThread()->loopLevel() == 0) {
+        // One pass of the application's loop lets modal loops run again.
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+    loopsEndedOutsideMainLoop() = false;
+}
+
+int runMainLoop(const std::function<int()>& loop) {
+    if (terminated())
+        return 0;
+    mainLoopRunning() = true;
+    const int code = loop ? loop() : QCoreApplication::exec();
+    mainLoopRunning() = false;
+    return code;
 }
 
 } // namespace app

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The running program as a whole: where it lives and whether it was asked to end.
 namespace app {
 
@@ -15,10 +17,16 @@ QString path(const QString& relative);
 // Executable name of a program on this platform ("Rendalo" here, "Rendalo.exe" on Windows).
 QString executableName(const QString& program);
 
-// Requests termination: sets the flag and quits the event loop when one runs.
+// Requests termination: sets the flag and ends at once every event loop that runs (modal windows
+// included), whatever the windows say; code that runs before the application's loop checks
+// terminated() between its steps.
 void terminate();
 bool terminated();
 // Clears the flag (a new start-up in tests).
 void resetTermination();
+
+// Runs the application's event loop (loop, or QCoreApplication::exec) until termination, and
+// gives its exit code; returns 0 at once when termination was requested before.
+int runMainLoop(const std::function<int()>& loop = {});
 
 } // namespace app

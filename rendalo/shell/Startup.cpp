@@ -46,7 +46,7 @@ int runRendalo(QApplication& application, const std::function<void(TF_Iniciar*)>
     if (onShown)
         QTimer::singleShot(0, mainWindow.get(), [&] { onShown(mainWindow.get()); });
     mainWindow->showMaximized();
-    const int code = application.exec();
+    const int code = app::runMainLoop([&application] { return application.exec(); });
     mainWindow.reset();
     return code;
 }

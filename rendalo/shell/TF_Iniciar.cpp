@@ -7,6 +7,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/FormActivation.h"
 #include "platform/IniFile.h"
+#include "platform/InputLock.h"
 #include "platform/KeyFilter.h"
 #include "platform/Messages.h"
 #include "rendalo/access/Scramble.h"
@@ -202,6 +203,8 @@ TF_Iniciar::TF_Iniciar(QWidget* parent) : QMainWindow(parent) {
 
     ProCode = new FocusHighlight(this);
     new FormActivation(this, [this] { FormActivate(); });
+    // Nobody works in the main window before logging in, whatever became of the login window.
+    new InputLock(this, [this] { return Login != QStringLiteral("S"); });
     FormCreate();
 }
 
@@ -507,6 +510,9 @@ void TF_Iniciar::activationGuarded() {
             auto* login = new TFrmAcesso(this);
             login->setAttribute(Qt::WA_DeleteOnClose);
             login->exec(); // frees the window as it returns
+            // However the login window went, without a login the program does not go on.
+            if (Login != QStringLiteral("S") && !app::terminated())
+                app::terminate();
         }
         if (app::terminated())
             return;

@@ -1,4 +1,5 @@
 // Settings files, Brazilian formats and the input highlight.
+#include "platform/Application.h"
 #include "platform/BrFormat.h"
 #include "platform/Error.h"
 #include "platform/FocusHighlight.h"
@@ -6,13 +7,16 @@
 #include "platform/IniFile.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 class TestPlatform : public QObject {
@@ -30,7 +34,66 @@ private slots:
     void onlyOneHighlightInstalled();
     void activationComesFromOtherWindowsOfTheProgram();
     void firstShowingActivatesWithoutFocus();
+    void terminationEndsEveryLoop_data();
+    void terminationEndsEveryLoop();
 };
+
+namespace {
+// A modal window that refuses to be closed, as the login does.
+class StubbornDialog : public QDialog {
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+    void reject() override {}
+};
+} // namespace
+
+void TestPlatform::terminationEndsEveryLoop_data() {
+    QTest::addColumn<bool>("insideMainLoop");
+    QTest::newRow("modal window inside the application's loop") << true;
+    QTest::newRow("modal window before the application's loop runs") << false;
+}
+
+void TestPlatform::terminationEndsEveryLoop() {
+    QFETCH(bool, insideMainLoop);
+    app::resetTermination();
+    bool modalReturned = false;
+    bool timedOut = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        closeLeftoverModals();
+        QCoreApplication::exit(1);
+    });
+    guard.start(5000);
+    const auto runModal = [&] {
+        StubbornDialog dialog;
+        QTimer::singleShot(20, &dialog, [] { app::terminate(); });
+        dialog.exec();
+        modalReturned = true;
+    };
+
+    int code = -1;
+    if (insideMainLoop) {
+        QTimer::singleShot(0, runModal);
+        code = app::runMainLoop();
+    } else {
+        runModal();
+        // The request made before the loop is not lost: the loop does not even start.
+        code = app::runMainLoop();
+    }
+    guard.stop();
+    QVERIFY(!timedOut);
+    QVERIFY(modalReturned);
+    QCOMPARE(code, 0);
+    QVERIFY(app::terminated());
+
+    // A new start in the same process gets working modal windows again.
+    app::resetTermination();
+    QDialog next;
+    QTimer::singleShot(20, &next, [&next] { next.done(7); });
+    QCOMPARE(next.exec(), 7);
+}
 
 void TestPlatform::iniReadsWithoutRegardToCase() {
     QTemporaryDir dir;

@@ -192,6 +192,7 @@ private slots:
     void defaultUserCreatedWhenMissing();
     void loginOnActivation();
     void activationStopsAtADamagedUserTable();
+    void noInputWithoutALogin();
     void clockShowsDateAndTime();
     void returnFromAWindowRecounts();
     void menuOpensAndCloses();
@@ -549,6 +550,45 @@ void TestMainWindow::activationStopsAtADamagedUserTable() {
     QCOMPARE(m.w->windowTitle(), QStringLiteral("Rendalo v1.0"));
     QCOMPARE(m.w->STbarra->panelText(6), QString());
     QVERIFY(!app::terminated());
+}
+
+void TestMainWindow::noInputWithoutALogin() {
+    MainWindow m(false);
+    m.t.sql("DROP TABLE TB_USUARIO");
+    // Any window that comes up is noted and dismissed.
+    QStringList opened;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened << QString::fromLatin1(modal->metaObject()->className());
+            modal->done(QDialog::Rejected);
+        }
+    });
+    watch.start();
+    // The activation fails before it can show the login: the window stays, unusable.
+    m.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m.w.get()));
+    QTRY_COMPARE(m.t.messages().shown.size(), 1);
+    m.t.messages().shown.clear();
+
+    QTest::mouseClick(m.w->Image3, Qt::LeftButton);
+    QTest::mouseClick(m.w->Image4, Qt::LeftButton);
+    QTest::mouseClick(m.w->BTmenu, Qt::LeftButton);
+    QTest::mouseClick(m.w->BTsair, Qt::LeftButton);
+    QTest::keyClick(m.w.get(), Qt::Key_I, Qt::ControlModifier);
+    m.w->BTusu->setFocus();
+    QTest::keyClick(m.w->BTusu, Qt::Key_Space);
+    QTest::qWait(50);
+    QVERIFY2(opened.isEmpty(), qPrintable(opened.join(',')));
+    QVERIFY2(m.t.messages().shown.isEmpty(), qPrintable(m.messages()));
+    QCOMPARE(m.w->pClick, 0);
+    QVERIFY(!m.w->IMGlogo->isEnabled());
+
+    // Once somebody has logged in, the same click is heard.
+    m.w->Login = QStringLiteral("S");
+    QTest::mouseClick(m.w->BTsair, Qt::LeftButton);
+    QCOMPARE(m.t.messages().texts(), QStringList{" DESEJA FINALIZAR O SISTEMA ? "});
 }
 
 void TestMainWindow::clockShowsDateAndTime() {

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "platform/VersionInfo.h"
+#include "rendalo/access/TFrmAcesso.h"
 #include "rendalo/shell/Helpers.h"
 #include "rendalo/shell/Settings.h"
 #include "rendalo/shell/Startup.h"
@@ -63,6 +64,8 @@ private:
 // window is shown. check, when given, runs as the start-up update check.
 StartOutcome startOn(const QDate& today, const std::function<void()>& check = {}) {
     StartOutcome outcome;
+    // Every start is a new process.
+    app::resetTermination();
     Clock::setFixed(QDateTime(today, QTime(9, 30)));
     update::setStartupCheck([&] {
         ++outcome.checks;
@@ -100,6 +103,44 @@ StartOutcome startOn(const QDate& today, const std::function<void()>& check = {}
     return outcome;
 }
 
+// How a whole run of the program that reached the login ended.
+struct LoginRun {
+    int exitCode = -1;
+    bool timedOut = false;
+    bool loginRefusedClose = false;
+    QString loginAfterLogin; // the main window's Login flag when the loop ended
+};
+
+// Runs the program as main() does, with the message loop, and lets action use the login window
+// once the main window's activation shows it. The run must end by itself; a run still going after
+// ten seconds is ended by force and reported.
+LoginRun runToLogin(const std::function<void(TFrmAcesso*)>& action) {
+    LoginRun run;
+    app::resetTermination();
+    Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
+    whenModal<TFrmAcesso>([&](TFrmAcesso* login) {
+        // The system close command is refused, as from the title bar.
+        run.loginRefusedClose = !login->close() && login->isVisible();
+        action(login);
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        run.timedOut = true;
+        run.loginAfterLogin = F_Iniciar ? F_Iniciar->Login : QString();
+        closeLeftoverModals();
+        QCoreApplication::exit(1);
+    });
+    guard.start(10000);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &guard, [&] {
+        if (!run.timedOut)
+            run.loginAfterLogin = F_Iniciar ? F_Iniciar->Login : QString();
+    });
+    run.exitCode = runRendalo(*qobject_cast<QApplication*>(qApp));
+    guard.stop();
+    return run;
+}
+
 QString vizora(const QString& section) {
     return settings::readVizora(section);
 }
@@ -129,6 +170,8 @@ private slots:
     void terminationDuringStartup();
     void logoAtCreation_data();
     void logoAtCreation();
+    void loginEndsTheProgram_data();
+    void loginEndsTheProgram();
 };
 
 void TestStartup::firstStartCreatesSettingsFiles() {
@@ -460,3 +503,49 @@ void TestStartup::logoAtCreation() {
 
 QTEST_MAIN(TestStartup)
 #include "tst_startup.moc"
+
+void TestStartup::loginEndsTheProgram_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("messages");
+
+    const QString failure = QStringLiteral("Operador não Cadastrado! Tente novamente. ");
+    QTest::newRow("Sair") << QStringLiteral("sair")
+                          << QStringList{QStringLiteral("A Aplicação será Finalizada ")};
+    QTest::newRow("third failure")
+        << QStringLiteral("failures")
+        << QStringList{failure, failure, failure,
+                       QStringLiteral("SENHA INVALIDA OPERAÇÃO CANCELADA !"),
+                       QStringLiteral("A aplicação sera encerrada ! ")};
+    QTest::newRow("login window ended without a login")
+        << QStringLiteral("rejected") << QStringList{};
+}
+
+void TestStartup::loginEndsTheProgram() {
+    QFETCH(QString, how);
+    QFETCH(QStringList, messages);
+
+    TestApp t;
+    t.writeBaseServ(QStringLiteral("servidor"));
+    QVERIFY(t.writeLogo());
+    const LoginRun run = runToLogin([&](TFrmAcesso* login) {
+        if (how == QLatin1String("sair")) {
+            QTest::mouseClick(login->BTsair, Qt::LeftButton);
+        } else if (how == QLatin1String("failures")) {
+            for (const char* name : {"ANA", "BIA", "CAU"}) {
+                QTest::keyClicks(login->EDToperador, name);
+                QTest::keyClicks(login->EDTsenha, "X");
+                QTest::keyClick(login->EDTsenha, Qt::Key_Return);
+            }
+        } else {
+            login->reject();
+        }
+    });
+
+    QVERIFY2(!run.timedOut, "the program went on running");
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.loginRefusedClose);
+    QCOMPARE(run.loginAfterLogin, QStringLiteral("N"));
+    QVERIFY(app::terminated());
+    QVERIFY(F_Iniciar == nullptr && FrmAcesso == nullptr);
+    QCOMPARE(t.messages().texts(), messages);
+}
