@@ -1,14 +1,29 @@
 #include "platform/KeyFilter.h"
 
+#include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
-CharacterFilter::CharacterFilter(QWidget* edit, QString allowed)
-    : QObject(edit), allowed_(std::move(allowed)) {
-    edit->installEventFilter(this);
+CharacterFilter::CharacterFilter(QWidget* control, QString allowed)
+    : QObject(control), allowed_(std::move(allowed)) {
+    control->installEventFilter(this);
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(this);
 }
 
 bool CharacterFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::InputMethod) {
+        auto* input = static_cast<QInputMethodEvent*>(event);
+        QString kept;
+        for (const QChar c : input->commitString())
+            if (allowed_.contains(c))
+                kept += c;
+        if (kept.size() != input->commitString().size())
+            input->setCommitString(kept, input->replacementStart(), input->replacementLength());
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);

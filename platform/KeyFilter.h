@@ -6,11 +6,13 @@
 class QWidget;
 
 // Drops every typed character that is not in the allowed set; Backspace, Enter, Tab, Delete and
-// the keys that move the caret always pass. Installed on an edit (or the edit of a combo box).
+// the keys that move the caret always pass. Installed on the control that receives the keys: an
+// edit, or an editable combo box (the keys reach the combo box, which hands them to its edit
+// directly; the edit is watched as well). Text composed by an input method is filtered alike.
 class CharacterFilter : public QObject {
     Q_OBJECT
 public:
-    CharacterFilter(QWidget* edit, QString allowed);
+    CharacterFilter(QWidget* control, QString allowed);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
