@@ -1,9 +1,13 @@
 #include "platform/KeyFilter.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QWidget>
 
 CharacterFilter::CharacterFilter(QWidget* control, QString allowed)
@@ -52,4 +56,40 @@ bool isEnterKey(const QEvent* event) {
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+namespace {
+
+class EnterPressesButtons : public QObject {
+public:
+    explicit EnterPressesButtons(QObject* parent) : QObject(parent) {
+        setObjectName(QStringLiteral("EnterPressesButtons"));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!isEnterKey(event))
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || button != QApplication::focusWidget() || qobject_cast<QCheckBox*>(button) ||
+            qobject_cast<QRadioButton*>(button))
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        // Taken here, so that the button's own handling (a dialog's default button) never
+        // presses it a second time.
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void installEnterPressesButtons(QObject* application) {
+    if (!application || application->findChild<QObject*>(QStringLiteral("EnterPressesButtons"),
+                                                         Qt::FindDirectChildrenOnly))
+        return;
+    application->installEventFilter(new EnterPressesButtons(application));
 }

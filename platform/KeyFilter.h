@@ -24,5 +24,11 @@ private:
 // Whether the event is a press of Enter (either key).
 bool isEnterKey(const QEvent* event);
 
+// Enter (either key) on a focused push or tool button presses it, in every window of the
+// program, whatever the button's default settings. Installed once on the application (a second
+// call changes nothing); a window that handles Enter in its own controls keeps doing so, since
+// only the button that has the focus is concerned. Check boxes and radio buttons keep Space.
+void installEnterPressesButtons(QObject* application);
+
 // The characters a year box accepts: digits, comma and full stop.
 inline const QString YearCharacters = QStringLiteral("0123456789,.");
