@@ -19,6 +19,11 @@ std::optional<QString> takeAnswer() {
     return answer;
 }
 
+QString& suggestion() {
+    static QString path;
+    return path;
+}
+
 QString pictureFilter() {
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
@@ -38,6 +43,18 @@ QString openFile(QWidget* parent, const QString& caption, const QString& filter)
     if (const auto answer = takeAnswer())
         return *answer;
     return QFileDialog::getOpenFileName(parent, caption, {}, filter);
+}
+
+QString saveFile(QWidget* parent, const QString& caption, const QString& suggested,
+                 const QString& filter) {
+    suggestion() = suggested;
+    if (const auto answer = takeAnswer())
+        return *answer;
+    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+}
+
+QString lastSuggestion() {
+    return suggestion();
 }
 
 void setNextAnswer(const QString& path) {

@@ -1,14 +1,33 @@
 #include "platform/KeyFilter.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QWidget>
 
-CharacterFilter::CharacterFilter(QWidget* edit, QString allowed)
-    : QObject(edit), allowed_(std::move(allowed)) {
-    edit->installEventFilter(this);
+CharacterFilter::CharacterFilter(QWidget* control, QString allowed)
+    : QObject(control), allowed_(std::move(allowed)) {
+    control->installEventFilter(this);
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(this);
 }
 
 bool CharacterFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::InputMethod) {
+        auto* input = static_cast<QInputMethodEvent*>(event);
+        QString kept;
+        for (const QChar c : input->commitString())
+            if (allowed_.contains(c))
+                kept += c;
+        if (kept.size() != input->commitString().size())
+            input->setCommitString(kept, input->replacementStart(), input->replacementLength());
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -37,4 +56,40 @@ bool isEnterKey(const QEvent* event) {
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+namespace {
+
+class EnterPressesButtons : public QObject {
+public:
+    explicit EnterPressesButtons(QObject* parent) : QObject(parent) {
+        setObjectName(QStringLiteral("EnterPressesButtons"));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!isEnterKey(event))
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || button != QApplication::focusWidget() || qobject_cast<QCheckBox*>(button) ||
+            qobject_cast<QRadioButton*>(button))
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        // Taken here, so that the button's own handling (a dialog's default button) never
+        // presses it a second time.
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void installEnterPressesButtons(QObject* application) {
+    if (!application || application->findChild<QObject*>(QStringLiteral("EnterPressesButtons"),
+                                                         Qt::FindDirectChildrenOnly))
+        return;
+    application->installEventFilter(new EnterPressesButtons(application));
 }

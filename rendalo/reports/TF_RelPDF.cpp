@@ -101,10 +101,18 @@ void TF_RelPDF::QRfechamentoPreviewModal() {
     printer.setCopyCount(1);
     printer.setPaperSource(QPrinter::Auto);
     printer.setDuplex(QPrinter::DuplexNone);
-    reports::showPreview(owner_, printer, [&content](QPrinter* device) {
-        QPainter painter(device);
-        paintMonthlyReport(painter, content);
-    });
+    // Saved from the preview, the report is the file written on closing, under the name and
+    // in the folder the user chooses.
+    const reports::PdfSave save{pdfPath(periodo(), ano()), [&content](const QString& path) {
+                                    writeMonthlyReportPdf(content, path);
+                                }};
+    reports::showPreview(
+        owner_, printer,
+        [&content](QPrinter* device) {
+            QPainter painter(device);
+            paintMonthlyReport(painter, content);
+        },
+        save);
     QRfechamentoAfterPreview();
 }
 

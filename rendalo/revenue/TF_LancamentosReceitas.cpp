@@ -187,7 +187,7 @@ void TF_LancamentosReceitas::buildHeader(QWidget* header) {
     ComboAno->addItem(QString());
     ComboAno->setCurrentIndex(-1);
     ComboAno->setEnabled(false);
-    new CharacterFilter(ComboAno->lineEdit(), YearCharacters);
+    new CharacterFilter(ComboAno, YearCharacters);
 
     auto* cnpjCaption = new QLabel(QStringLiteral("CNPJ :"), header);
     cnpjCaption->setBuddy(DBEcnpj);

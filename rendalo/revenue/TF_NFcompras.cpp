@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Clock.h"
+#include "platform/DatePicker.h"
 #include "platform/FileDialogs.h"
 #include "platform/KeyFilter.h"
 #include "platform/Messages.h"
@@ -193,10 +194,8 @@ void TF_NFcompras::buildKindPage(KindPage& page, QWidget* tab, QDateEdit*& picke
     page.tipo->setReadOnly(true);
     page.party = bound(QStringLiteral("FORNECEDOR"), QStringLiteral("DBEparte"));
     page.valor = bound(QStringLiteral("VALOR"), QStringLiteral("DBEvalor"));
-    picker = new QDateEdit(Clock::today(), tab);
+    picker = new DatePicker(Clock::today(), tab);
     picker->setObjectName(pickerName);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     page.picker = picker;
     page.data = bound(QStringLiteral("DATA"), QStringLiteral("DBEdata"));
     page.data->setVisible(false);

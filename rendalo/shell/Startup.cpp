@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/BrFormat.h"
+#include "platform/KeyFilter.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/shell/TF_Iniciar.h"
 #include "rendalo/shell/TF_Splash.h"
@@ -16,6 +17,7 @@
 void prepareApplication(QApplication& application) {
     application.setApplicationName(QStringLiteral("Orvel"));
     QLocale::setDefault(br::locale());
+    installEnterPressesButtons(&application);
     // Once per application object, however often start-up runs in it.
     const QString translatorName = QStringLiteral("qtbase_pt_BR");
     if (application.findChild<QTranslator*>(translatorName, Qt::FindDirectChildrenOnly))

@@ -9,5 +9,6 @@ class TF_Iniciar;
 // the exit code. onShown, when given, runs once the main window has been shown.
 int runRendalo(QApplication& application, const std::function<void(TF_Iniciar*)>& onShown = {});
 
-// Application title and Portuguese texts of Qt's own dialogs.
+// Application title, Portuguese texts of Qt's own dialogs and the keys every window shares
+// (Enter presses the focused button).
 void prepareApplication(QApplication& application);

@@ -354,7 +354,7 @@ void TF_Iniciar::buildRevenuePage() {
     ComboAno->addItem(QString());
     ComboAno->setCurrentIndex(-1);
     ComboAno->setEditText(QStringLiteral("2024"));
-    new CharacterFilter(ComboAno->lineEdit(), YearCharacters);
+    new CharacterFilter(ComboAno, YearCharacters);
     BTatualiza = new QPushButton(QStringLiteral("&Atualizar"), band);
     BTatualiza->setObjectName(QStringLiteral("BTatualiza"));
     BTatualiza->setFlat(true);

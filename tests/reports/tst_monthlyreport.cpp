@@ -1,6 +1,7 @@
 // The monthly revenue report: the place-and-date dialog, the archive row of each issue, the
 // page drawn for the preview, the printer and the PDF file, and the PDF read back by poppler.
 #include "platform/Clock.h"
+#include "platform/FileDialogs.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/reports/ReportFonts.h"
 #include "rendalo/reports/ReportPreview.h"
@@ -23,7 +24,10 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <cmath>
 #include <optional>
@@ -248,6 +252,8 @@ private slots:
     void sumsOfEveryCompanyRowAddUp();
     void previewIsModalMaximisedAndFitted();
     void printedPageMatchesThePdf();
+    void previewSavesAPdf_data();
+    void previewSavesAPdf();
     void failedSaveKeepsRowAndLeavesNoPartialFile();
 
 private:
@@ -862,6 +868,89 @@ void TestMonthlyReport::printedPageMatchesThePdf() {
                      std::abs(onPaper[i].top - inFile[i].top) < 0.2,
                  qPrintable(inFile[i].text));
     }
+}
+
+void TestMonthlyReport::previewSavesAPdf_data() {
+    QTest::addColumn<QString>("answer");  // the file chosen, relative to the test folder
+    QTest::addColumn<QString>("written"); // the file expected, empty for none
+    QTest::addColumn<bool>("refused");    // the file cannot be written: an error box
+
+    QTest::newRow("the suggested file")
+        << kReportFolder + "/JANEIRO-2025.PDF" << kReportFolder + "/JANEIRO-2025.PDF" << false;
+    QTest::newRow("another folder and name") << "copias/janeiro.pdf"
+                                             << "copias/janeiro.pdf" << false;
+    QTest::newRow("a name without extension") << "copias/janeiro"
+                                              << "copias/janeiro.PDF" << false;
+    QTest::newRow("cancelled") << ""
+                               << "" << false;
+    QTest::newRow("a folder that does not exist") << "nao-existe/janeiro.pdf"
+                                                  << "" << true;
+}
+
+// "Salvar em PDF" on the preview's tool bar writes the report the preview shows, where the user
+// chooses; the file written on closing stays as it is.
+void TestMonthlyReport::previewSavesAPdf() {
+    QFETCH(QString, answer);
+    QFETCH(QString, written);
+    QFETCH(bool, refused);
+
+    reports::setPreview({}); // the program's own preview
+    QVERIFY(QDir().mkpath(app_->path("copias")));
+    post("JANEIRO", 2025, 1, 10000, 2050);
+    auto* w = openEntry("JANEIRO", "2025");
+    app_->messages().shown.clear();
+    bool seen = false;
+    whenModal<QPrintPreviewDialog>(
+        [&](QPrintPreviewDialog* preview) {
+            seen = true;
+            const auto closing = qScopeGuard([preview] { preview->reject(); });
+            auto* save = preview->findChild<QAction*>("ACsalvarPDF");
+            QVERIFY(save);
+            QCOMPARE(save->text(), QString("Salvar em PDF"));
+            QVERIFY(!save->icon().isNull());
+            auto* toolBar = preview->findChild<QToolBar*>();
+            QVERIFY(toolBar && toolBar->actions().contains(save));
+            auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(save));
+            QVERIFY(button && button->isVisible());
+
+            FileDialogs::setNextAnswer(answer.isEmpty() ? QString() : app_->path(answer));
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(!FileDialogs::hasNextAnswer());
+            QCOMPARE(FileDialogs::lastSuggestion(), pdf("JANEIRO-2025.PDF"));
+            QVERIFY(preview->isVisible());
+            if (!written.isEmpty()) {
+                const QString file = app_->path(written);
+                QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+                QCOMPARE(TestApp::readFile(file).left(5), QString("%PDF-"));
+                const QString text = runTool("pdftotext", {"-layout", file, "-"});
+                for (const QString& caption :
+                     {QString("RELATÓRIO MENSAL DAS RECEITAS BRUTAS"), kCompanyName, kCnpj,
+                      QString("JANEIRO"), QString("-2025"), QString("Curitiba"),
+                      QString("R$ 100,00"), QString("R$ 20,50"), QString("R$ 120,50")})
+                    QVERIFY2(text.contains(caption), qPrintable(caption + "\n" + text));
+            }
+            // Nothing but the chosen file was written while the preview is open.
+            const QStringList saved =
+                written.isEmpty() ? QStringList() : QStringList{QFileInfo(written).fileName()};
+            QStringList present = QDir(app_->path("copias")).entryList(QDir::Files);
+            present += QDir(app_->path(kReportFolder)).entryList(QDir::Files);
+            QCOMPARE(present, saved);
+        },
+        20000);
+    issue(w, "Curitiba");
+    QVERIFY(seen);
+    if (refused) {
+        QCOMPARE(app_->messages().shown.size(), 1);
+        QCOMPARE(app_->messages().shown[0].kind, QString("error"));
+        QVERIFY2(app_->messages().shown[0].text.contains("janeiro.pdf"),
+                 qPrintable(app_->messages().shown[0].text));
+    } else {
+        QCOMPARE(app_->messages().texts(), QStringList());
+    }
+    // The file written on closing, as always.
+    QVERIFY(QFileInfo::exists(pdf("JANEIRO-2025.PDF")));
+    if (!written.isEmpty())
+        QVERIFY(QFileInfo::exists(app_->path(written)));
 }
 
 void TestMonthlyReport::failedSaveKeepsRowAndLeavesNoPartialFile() {

@@ -81,6 +81,8 @@ private slots:
     void novoWithoutAKind();
     void dateRule_data();
     void dateRule();
+    void typingADate_data();
+    void typingADate();
     void alterKeepsTheKind_data();
     void alterKeepsTheKind();
     void attachingTheSameFileTwice_data();
@@ -388,6 +390,102 @@ void TestInvoices::dateRule() {
     QCOMPARE(row.value("DATA").toString(), data);
     QCOMPARE(row.value("PERIODO").toString(), periodo);
     QCOMPARE(row.value("ANO").toInt(), ano);
+}
+
+void TestInvoices::typingADate_data() {
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("periodo");
+
+    QTest::newRow("purchase, digits only") << "RBcompras"
+                                           << "DateI" << true << "05012025"
+                                           << "05/01/2025"
+                                           << "JANEIRO";
+    QTest::newRow("purchase, digits only, the click gives the focus")
+        << "RBcompras"
+        << "DateI" << false << "05012025"
+        << "05/01/2025"
+        << "JANEIRO";
+    QTest::newRow("service, with separators") << "RBservico"
+                                              << "DataServ" << true << "05/01/2025"
+                                              << "05/01/2025"
+                                              << "JANEIRO";
+    QTest::newRow("sale, with separators, the click gives the focus")
+        << "RBvendas"
+        << "DataVend" << false << "05/01/2025"
+        << "05/01/2025"
+        << "JANEIRO";
+    QTest::newRow("sale, one-digit day and month") << "RBvendas"
+                                                   << "DataVend" << true << "5/1/2025"
+                                                   << "05/01/2025"
+                                                   << "JANEIRO";
+    // The picker shows June, which has no 31st: the day waits for the month typed after it.
+    QTest::newRow("a day the month shown lacks") << "RBcompras"
+                                                 << "DateI" << true << "31/12/2024"
+                                                 << "31/12/2024"
+                                                 << "DEZEMBRO";
+    QTest::newRow("two-digit year") << "RBvendas"
+                                    << "DataVend" << true << "29/02/24"
+                                    << "29/02/2024"
+                                    << "FEVEREIRO";
+    QTest::newRow("the day alone") << "RBservico"
+                                   << "DataServ" << true << "07"
+                                   << "07/06/2025"
+                                   << "JUNHO";
+}
+
+// A click into the day of a picker and a date typed over it: the picker, the page's month and
+// year, and the stored row all take the typed date.
+void TestInvoices::typingADate() {
+    QFETCH(QString, radio);
+    QFETCH(QString, picker);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, periodo);
+    QFETCH(bool, focused);
+    const QDate expected = QDate::fromString(shown, "dd/MM/yyyy");
+
+    TF_NFcompras* w = openRegister();
+    novo(w, radio);
+    auto* dates = child<QDateEdit>(w, picker);
+    QVERIFY(dates && dates->isVisible());
+    QCOMPARE(dates->date(), QDate(2025, 6, 10));
+    TF_NFcompras::KindPage* page = nullptr;
+    for (TF_NFcompras::KindPage* p : {&w->Entrada, &w->Servico, &w->Venda})
+        if (p->picker == dates)
+            page = p;
+    QVERIFY(page);
+    QTest::keyClicks(page->numero, "NF-1");
+
+    // The picker already has the focus (reached by Tab) when the user clicks into its day, which
+    // puts the caret there; or the click is what gives it the focus.
+    if (focused) {
+        page->valor->setFocus();
+        QTRY_VERIFY(page->valor->hasFocus());
+        QTest::keyClick(page->valor, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dates));
+    }
+    // The click reaches the text inside the picker, between the two digits of the day.
+    auto* text = dates->findChild<QLineEdit*>();
+    QVERIFY(text);
+    const int x = text->contentsRect().left() + 2 + text->fontMetrics().horizontalAdvance("1");
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dates));
+    QCOMPARE(dates->currentSection(), QDateTimeEdit::DaySection);
+    QTest::keyClicks(dates, typed);
+    QCOMPARE(dates->text(), shown);
+    QCOMPARE(dates->date(), expected);
+    QCOMPARE(page->periodo->text(), periodo);
+    QCOMPARE(page->ano->text(), QString::number(expected.year()));
+
+    QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
+    const QVariantMap row = storedInvoice(*app_, "NF-1");
+    QCOMPARE(row.value("DATA").toString(), expected.toString(Qt::ISODate));
+    QCOMPARE(row.value("PERIODO").toString(), periodo);
+    QCOMPARE(row.value("ANO").toInt(), expected.year());
 }
 
 void TestInvoices::alterKeepsTheKind_data() {

@@ -46,6 +46,8 @@ private slots:
     void enterInFieldTwo();
     void invoiceChosenReachesThePosting();
     void enterInAGridMovesTheColumn();
+    void yearKeyFilter_data();
+    void yearKeyFilter();
     void dashboardOpensTheWindows();
     void reportButtonOpensThePlaceAndDate();
     void monthTotalColourAtTheLimit_data();
@@ -325,6 +327,39 @@ void TestRevenue::enterInAGridMovesTheColumn() {
     QTest::keyClick(grid, Qt::Key_Return);
     QCOMPARE(grid->currentIndex().column(), 0);
     QCOMPARE(grid->currentIndex().row(), 0);
+}
+
+void TestRevenue::yearKeyFilter_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("letters after the year") << "2024abc"
+                                            << "2024";
+    QTest::newRow("letters and symbols between digits") << "2x0-2ç3 R$"
+                                                        << "2023";
+    QTest::newRow("comma and full stop pass") << "20,2."
+                                              << "20,2.";
+}
+
+// The year list of the entry window takes digits, comma and full stop only; the keys reach the
+// combo box itself, as the platform delivers them.
+void TestRevenue::yearKeyFilter() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+
+    auto* w = openEntry("MARÇO", "2024");
+    // On the box's square: the check box is wider than its caption.
+    QTest::mouseClick(w->ChecAno, Qt::LeftButton, {}, QPoint(6, w->ChecAno->height() / 2));
+    QVERIFY(w->ComboAno->isEnabled());
+    QTest::mouseClick(w->ComboAno->lineEdit(), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->ComboAno));
+    QTest::keyClick(w->ComboAno, Qt::Key_End);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(w->ComboAno, Qt::Key_Backspace);
+    QCOMPARE(w->ComboAno->currentText(), QString());
+    typeText(w->ComboAno, typed);
+    QCOMPARE(w->ComboAno->currentText(), shown);
+    QCOMPARE(main_->pAno, shown);
 }
 
 void TestRevenue::dashboardOpensTheWindows() {

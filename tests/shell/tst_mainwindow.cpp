@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -142,7 +143,7 @@ void showRevenuePage(TF_Iniciar& w) {
 }
 
 void typeYear(TF_Iniciar& w, const QString& year) {
-    QLineEdit* edit = w.ComboAno->lineEdit();
+    QComboBox* edit = w.ComboAno;
     QTest::keyClick(edit, Qt::Key_End);
     for (int i = 0; i < 10; ++i)
         QTest::keyClick(edit, Qt::Key_Backspace);
@@ -386,6 +387,8 @@ void TestMainWindow::yearKeyFilter_data() {
 
     QTest::newRow("digits") << "2031"
                             << "2031";
+    QTest::newRow("letters after the year") << "2024abc"
+                                            << "2024";
     QTest::newRow("letters dropped") << "2a0Z2ç5"
                                      << "2025";
     QTest::newRow("other symbols dropped") << "-2 0/2+4;R$"
@@ -396,6 +399,7 @@ void TestMainWindow::yearKeyFilter_data() {
                                << "2024";
 }
 
+// The keys reach the combo box, which has the focus, as the platform delivers them.
 void TestMainWindow::yearKeyFilter() {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
@@ -403,23 +407,28 @@ void TestMainWindow::yearKeyFilter() {
     MainWindow m;
     QVERIFY(m.show());
     showRevenuePage(*m.w);
-    QLineEdit* edit = m.w->ComboAno->lineEdit();
-    QCOMPARE(edit->text(), QStringLiteral("2024"));
-    QTest::keyClick(edit, Qt::Key_End);
+    QComboBox* year = m.w->ComboAno;
+    QTest::mouseClick(year->lineEdit(), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(year));
+    QCOMPARE(year->currentText(), QStringLiteral("2024"));
+    QTest::keyClick(year, Qt::Key_End);
     for (int i = 0; i < 4; ++i)
-        QTest::keyClick(edit, Qt::Key_Backspace);
-    QCOMPARE(edit->text(), QString());
+        QTest::keyClick(year, Qt::Key_Backspace);
+    QCOMPARE(year->currentText(), QString());
 
     for (const QChar c : typed) {
         if (c == QLatin1Char('\b'))
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        else if (c.unicode() < 128)
-            QTest::keyClicks(edit, QString(c));
-        else // a key QTest cannot spell in ASCII
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(c.toUpper().unicode()), QString(c),
-                                Qt::NoModifier);
+            QTest::keyClick(year, Qt::Key_Backspace);
+        else
+            typeText(year, QString(c));
     }
-    QCOMPARE(edit->text(), shown);
+    QCOMPARE(year->currentText(), shown);
+
+    // Text composed by an input method (a dead key, for instance) is filtered alike.
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("é1"));
+    QApplication::sendEvent(year, &composed);
+    QCOMPARE(year->currentText(), shown + QLatin1Char('1'));
 }
 
 void TestMainWindow::activationCaptionAndStatusBar() {

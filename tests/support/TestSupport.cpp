@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
+#include "platform/KeyFilter.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/data/Database.h"
 #include "rendalo/data/Schema.h"
@@ -54,6 +55,8 @@ TestApp::TestApp(bool withDatabase) {
     Clock::setFixed({});
     update::setStartupCheck({});
     update::setVersionRefresh({});
+    // The program's start-up installs it on its application; every window counts on it.
+    installEnterPressesButtons(qApp);
     if (withDatabase)
         createDatabase(databasePath());
 }
