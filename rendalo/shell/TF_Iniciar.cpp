@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "platform/KeyFilter.h"
 #include "platform/Messages.h"
+#include "platform/TypeName.h"
 #include "rendalo/access/Scramble.h"
 #include "rendalo/access/TF_Usuarios.h"
 #include "rendalo/access/TFrmAcesso.h"
@@ -516,7 +517,7 @@ void TF_Iniciar::activationGuarded() {
         const auto* own = dynamic_cast<const Error*>(&e);
         Messages& messages = Messages::instance();
         messages.information(QStringLiteral("Exception class name = ") +
-                             (own ? own->className() : QString::fromLatin1(typeid(e).name())));
+                             (own ? own->className() : readableTypeName(typeid(e))));
         messages.information(QStringLiteral("Exception message = ") + errorText(e));
         messages.information(QStringLiteral("Falha na conexão com a base de dados "));
         app::terminate();
