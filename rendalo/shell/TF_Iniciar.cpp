@@ -660,12 +660,16 @@ bool TF_Iniciar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Every feature window opens the same way: the menu closes, the window is created owned by the
-// main window, shown modally, and frees itself when it closes.
+// main window, shown modally, and frees itself when it closes. What it changed shows on the
+// dashboard as soon as it closes, whether or not the window system gives the main window the
+// focus back.
 template <typename Window> void TF_Iniciar::openFeature() {
     if (pClick == 1)
         fechaMenu();
     auto* window = new Window(this);
     window->exec();
+    if (!app::terminated())
+        AtualizaContadoresADO();
 }
 
 void TF_Iniciar::BTdadosEmpClick() {
