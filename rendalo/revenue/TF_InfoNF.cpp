@@ -1,6 +1,7 @@
 #include "rendalo/revenue/TF_InfoNF.h"
 
 #include "platform/Messages.h"
+#include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/revenue/TF_LancamentosReceitas.h"
 
@@ -43,7 +44,8 @@ TF_InfoNF::TF_InfoNF(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_InfoNF"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Dados da NF"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frame::setTitleBar(this, frame::TitleButtons::None);
+    frame::centreOn(this, frame::CentreOn::MainWindow);
     setFixedSize(548, 214);
 
     ComboForn = list(QStringLiteral("ComboForn"), this);

@@ -5,6 +5,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/KeyFilter.h"
 #include "platform/Messages.h"
+#include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/revenue/TF_TipoMov.h"
 #include "rendalo/shell/FormParts.h"
@@ -80,7 +81,8 @@ TF_NFcompras::TF_NFcompras(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_NFcompras"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Minhas Compras"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frame::setTitleBar(this, frame::TitleButtons::None);
+    frame::centreOn(this, frame::CentreOn::MainWindow);
     setFixedSize(961, 462);
     setFont(QFont(QStringLiteral("Verdana"), 8));
 
