@@ -114,7 +114,10 @@ TF_VisualizaPDF::TF_VisualizaPDF(QWidget* parent) : QDialog(parent) {
          {QStringLiteral("NUMERO_NF"), QStringLiteral("Nota Fiscal"), 80, Qt::AlignCenter},
          {QStringLiteral("TIPO"), QStringLiteral("Tipo")},
          {QStringLiteral("VENDA_SERV"), QStringLiteral("Mov"), 70},
-         {QStringLiteral("NOME_ARQ"), QStringLiteral("Nome do Arquivo"), 435}});
+         {.field = QStringLiteral("NOME_ARQ"),
+          .title = QStringLiteral("Nome do Arquivo"),
+          .width = 435,
+          .yields = true}});
     DBGrid1->setWritable(false);
     documentsLabel->setBuddy(DBGrid1);
 

@@ -60,7 +60,10 @@ TF_InfoNF::TF_InfoNF(QWidget* parent) : QDialog(parent) {
     DBGrid1->setDataSource(DM->DSQRcompras);
     DBGrid1->setColumns({{QStringLiteral("NUMERO_NF"), QStringLiteral("N° nota"), 70},
                          {QStringLiteral("VALOR"), QStringLiteral("Valor"), 100, Qt::AlignCenter},
-                         {QStringLiteral("NOME_ARQ"), QStringLiteral("Nome do Arquivo"), 350}});
+                         {.field = QStringLiteral("NOME_ARQ"),
+                          .title = QStringLiteral("Nome do Arquivo"),
+                          .width = 350,
+                          .yields = true}});
     // Room for the titles, one row and the scroll bar.
     DBGrid1->setFixedHeight(DBGrid1->horizontalHeader()->sizeHint().height() +
                             DBGrid1->verticalHeader()->defaultSectionSize() +

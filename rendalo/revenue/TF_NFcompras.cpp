@@ -130,7 +130,10 @@ TF_NFcompras::TF_NFcompras(QWidget* parent) : QDialog(parent) {
                          {QStringLiteral("TIPO"), QStringLiteral("TIPO")},
                          {QStringLiteral("VENDA_SERV"), QStringLiteral("VEND/SERV"), 75},
                          {QStringLiteral("VALOR"), QStringLiteral("VALOR"), 100, Qt::AlignCenter},
-                         {QStringLiteral("NOME_ARQ"), QStringLiteral("NOME_ARQ"), 450},
+                         {.field = QStringLiteral("NOME_ARQ"),
+                          .title = QStringLiteral("NOME_ARQ"),
+                          .width = 450,
+                          .yields = true},
                          {QStringLiteral("FORNECEDOR"), QStringLiteral("FORNECEDOR"), 180},
                          {QStringLiteral("ID"), QStringLiteral("ID")}});
     auto* search = new QHBoxLayout;

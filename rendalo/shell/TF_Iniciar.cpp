@@ -34,6 +34,8 @@
 
 TF_Iniciar* F_Iniciar = nullptr;
 int TF_Iniciar::menuStepMs = 3;
+const QColor TF_Iniciar::menuBand(0xc0, 0xc0, 0xc0);
+const QColor TF_Iniciar::menuDisabledText(0x48, 0x48, 0x48);
 const QString TF_Iniciar::DefaultPassword = QStringLiteral("RENDA");
 
 namespace {
@@ -98,6 +100,10 @@ QPushButton* menuButton(const QString& caption, const QString& name, QWidget* pa
     button->setFixedHeight(60);
     button->setFont(QFont(QStringLiteral("Verdana"), 10));
     button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 12px"));
+    // An entry the user's level does not allow stays readable on the band.
+    QPalette pal = button->palette();
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, TF_Iniciar::menuDisabledText);
+    button->setPalette(pal);
     return button;
 }
 
@@ -390,7 +396,7 @@ void TF_Iniciar::buildRevenuePage() {
 void TF_Iniciar::buildMenu() {
     PNmenu = new QFrame(TabIniciar);
     PNmenu->setObjectName(QStringLiteral("PNmenu"));
-    PNmenu->setStyleSheet(QStringLiteral("#PNmenu { background: #a0a0a0; }"));
+    PNmenu->setStyleSheet(QStringLiteral("#PNmenu { background: %1; }").arg(menuBand.name()));
     PNmenu->hide();
     BTdadosEmp = menuButton(QString(), QStringLiteral("BTdadosEmp"), PNmenu);
     BTusu = menuButton(QStringLiteral("&Usuários             "), QStringLiteral("BTusu"), PNmenu);
