@@ -17,6 +17,9 @@ constexpr Qt::WindowFlags titleButtonFlags =
     Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
     Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint | Qt::WindowMinMaxButtonsHint;
 
+constexpr Qt::WindowStates unwanted =
+    Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+
 // Keeps a window in its frame where the window manager offers more than the frame asks for.
 class FrameGuard : public QObject {
 public:
@@ -35,22 +38,16 @@ protected:
             event->ignore();
             return true;
         }
-        if (event->type() == QEvent::WindowStateChange) {
-            const Qt::WindowStates unwanted =
-                Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
-            if (window_->windowState() & unwanted) {
-                QPointer<QWidget> window = window_.data();
-                QTimer::singleShot(0, window, [window] {
-                    if (!window || !window->isVisible())
-                        return;
-                    window->setWindowState(
-                        window->windowState() &
-                        ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-                    window->show();
-                    window->raise();
-                    window->activateWindow();
-                });
-            }
+        // A dialog is neither minimised nor maximised: it goes back to its own size and place.
+        if (event->type() == QEvent::WindowStateChange && (window_->windowState() & unwanted)) {
+            QTimer::singleShot(0, window_, [window = window_] {
+                if (!window || !window->isVisible())
+                    return;
+                window->setWindowState(window->windowState() & ~unwanted);
+                window->show();
+                window->raise();
+                window->activateWindow();
+            });
         }
         return false;
     }
