@@ -22,8 +22,9 @@ void ListView::setColumns(const QList<Column>& columns) {
         head->setTextAlignment(i, columns[i].alignment | Qt::AlignVCenter);
     }
     setHeaderItem(head);
+    // A title never cut short: a column is at least as wide as its title needs in the font used.
     for (int i = 0; i < columns.size(); ++i)
-        setColumnWidth(i, columns[i].width);
+        setColumnWidth(i, qMax(columns[i].width, header()->sectionSizeHint(i)));
     setViewStyle(style_);
 }
 

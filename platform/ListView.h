@@ -23,6 +23,7 @@ public:
     explicit ListView(QWidget* parent = nullptr);
 
     // The report's columns: the first holds the captions, the others the sub-items in order.
+    // The widths are the least each column gets: a title that needs more gets more.
     void setColumns(const QList<Column>& columns);
 
     void setViewStyle(ViewStyle style);

@@ -5,6 +5,7 @@
 #include "platform/KeyFilter.h"
 #include "platform/Messages.h"
 #include "platform/UpperCase.h"
+#include "platform/WindowFrame.h"
 #include "rendalo/access/Scramble.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/shell/FormParts.h"
@@ -36,7 +37,8 @@ TF_Usuarios::TF_Usuarios(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Usuarios"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Cadastro de Usuários"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frame::setTitleBar(this, frame::TitleButtons::None);
+    frame::centreOn(this, frame::CentreOn::MainWindow);
     setFixedSize(819, 510);
     setFont(QFont(QStringLiteral("Verdana"), 8));
     QPalette pal = palette();

@@ -6,6 +6,7 @@
 #include "platform/KeyFilter.h"
 #include "platform/Messages.h"
 #include "platform/UpperCase.h"
+#include "platform/WindowFrame.h"
 #include "rendalo/access/Scramble.h"
 #include "rendalo/access/TF_Usuarios.h"
 #include "rendalo/data/DataModule.h"
@@ -38,8 +39,8 @@ TFrmAcesso::TFrmAcesso(QWidget* parent) : QDialog(parent) {
     FrmAcesso = this;
     setObjectName(QStringLiteral("FrmAcesso"));
     setWindowTitle(QStringLiteral("Acesso ao Sistema"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowStaysOnTopHint);
+    frame::setTitleBar(this, frame::TitleButtons::None, Qt::WindowStaysOnTopHint);
+    frame::centreOn(this, frame::CentreOn::MainWindow);
     setFixedSize(328 + 4, 425 + 4);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);

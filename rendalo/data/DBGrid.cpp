@@ -1,10 +1,15 @@
 #include "rendalo/data/DBGrid.h"
 
+#include "platform/BrFormat.h"
 #include "platform/Messages.h"
 #include "rendalo/data/Dataset.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QToolTip>
+
+#include <algorithm>
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(SelectRows);
@@ -39,8 +44,7 @@ void DBGrid::setDataSource(DatasetModel* source) {
     Dataset* dataset = source->dataset();
     connect(dataset, &Dataset::currentChanged, this, &DBGrid::selectCurrent);
     connect(source, &QAbstractItemModel::modelReset, this, [this] {
-        for (int i = 0; i < columns_.size(); ++i)
-            setColumnWidth(i, columns_[i].width);
+        fitColumns();
         selectCurrent();
     });
 }
@@ -76,8 +80,99 @@ void DBGrid::setColumns(const QList<Column>& columns) {
     for (const Column& c : columns)
         modelColumns << DatasetModel::Column{c.field, c.title, c.alignment};
     source_->setColumns(modelColumns);
-    for (int i = 0; i < columns.size(); ++i)
-        setColumnWidth(i, columns[i].width);
+    fitColumns();
+}
+
+QStringList DBGrid::widestTexts(int column) const {
+    if (column < 0 || column >= columns_.size())
+        return {};
+    const Column& c = columns_[column];
+    QStringList texts{c.title};
+    Dataset* dataset = source_ ? source_->dataset() : nullptr;
+    if (!dataset || c.field.isEmpty())
+        return texts;
+    const QString format = dataset->displayFormat(c.field);
+    switch (dataset->fieldKind(c.field)) {
+    case FieldKind::Money: {
+        const Money widest = Money::fromUnits(99999999999LL * (Money::Scale / 100));
+        texts << widest.format(QStringLiteral("###,###,###0.00")) << widest.toString();
+        if (!format.isEmpty())
+            texts << widest.format(format);
+        break;
+    }
+    case FieldKind::Date: {
+        const QDateTime widest(QDate(2026, 12, 12), QTime(0, 0));
+        texts << (format.isEmpty() ? br::date(widest.date()) : widest.toString(format));
+        break;
+    }
+    default:
+        break;
+    }
+    return texts;
+}
+
+int DBGrid::cellWidthFor(const QString& text) const {
+    // The item's text margins on both sides and the grid line at the cell's right.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return fontMetrics().horizontalAdvance(text) + 2 * margin + (showGrid() ? 1 : 0) + 2;
+}
+
+int DBGrid::neededWidth(int column) const {
+    const QStringList texts = widestTexts(column);
+    int width = columns_[column].width;
+    if (column < horizontalHeader()->count())
+        width = qMax(width, horizontalHeader()->sectionSizeHint(column));
+    for (int i = 1; i < texts.size(); ++i)
+        width = qMax(width, cellWidthFor(texts[i]));
+    return width;
+}
+
+void DBGrid::fitColumns() {
+    if (columns_.isEmpty() || !model())
+        return;
+    QList<int> widths;
+    int total = 0;
+    for (int i = 0; i < columns_.size(); ++i) {
+        widths << neededWidth(i);
+        total += widths.last();
+    }
+    int excess = total - viewport()->width();
+    for (int i = 0; i < columns_.size() && excess > 0; ++i) {
+        if (!columns_[i].yields)
+            continue;
+        const int least = qMax(horizontalHeader()->sectionSizeHint(i), 40);
+        const int given = qMin(excess, qMax(0, widths[i] - least));
+        widths[i] -= given;
+        excess -= given;
+    }
+    for (int i = 0; i < columns_.size(); ++i)
+        setColumnWidth(i, widths[i]);
+}
+
+bool DBGrid::elided(const QModelIndex& index) const {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    return !text.isEmpty() && cellWidthFor(text) > columnWidth(index.column());
+}
+
+bool DBGrid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        const bool yielding = std::any_of(columns_.cbegin(), columns_.cend(),
+                                          [](const Column& c) { return c.yields; });
+        const bool handled = QTableView::viewportEvent(event);
+        if (yielding)
+            fitColumns();
+        return handled;
+    }
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (index.isValid() && elided(index)) {
+            QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(),
+                               viewport(), visualRect(index));
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void DBGrid::selectCurrent() {

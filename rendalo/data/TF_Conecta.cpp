@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
+#include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/data/TF_Diretorio.h"
 #include "rendalo/shell/TF_Iniciar.h"
@@ -20,7 +21,8 @@ TF_Conecta::TF_Conecta(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Conecta"));
     setWindowTitle(QStringLiteral("conexão"));
     // No title-bar buttons: the window is left only through its own buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frame::setTitleBar(this, frame::TitleButtons::None);
+    frame::centreOn(this, frame::CentreOn::Screen);
     setFixedSize(485, 290);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     QPalette pal = palette();

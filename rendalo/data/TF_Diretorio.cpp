@@ -1,6 +1,7 @@
 #include "rendalo/data/TF_Diretorio.h"
 
 #include "platform/Application.h"
+#include "platform/WindowFrame.h"
 #include "rendalo/data/TF_Conecta.h"
 #include "rendalo/shell/TF_Iniciar.h"
 
@@ -17,8 +18,8 @@ TF_Diretorio::TF_Diretorio(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Diretorio"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Diretorio"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    frame::setTitleBar(this, frame::TitleButtons::SystemMenu, Qt::WindowStaysOnTopHint);
+    frame::centreOn(this, frame::CentreOn::MainWindow);
     setFixedSize(373, 419);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));

@@ -2,6 +2,7 @@
 
 #include "platform/FormActivation.h"
 #include "platform/Messages.h"
+#include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
 
 #include <QCloseEvent>
@@ -63,7 +64,8 @@ TF_DeclaracaoAnual::TF_DeclaracaoAnual(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_DeclaracaoAnual"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Declaração Anual"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frame::setTitleBar(this, frame::TitleButtons::None);
+    frame::centreOn(this, frame::CentreOn::MainWindow);
     setFixedSize(751, 476);
     setFont(QFont(QStringLiteral("Verdana"), 8));
     QPalette pal = palette();

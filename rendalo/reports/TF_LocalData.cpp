@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/FormActivation.h"
 #include "platform/Messages.h"
+#include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/reports/ReportFonts.h"
 #include "rendalo/reports/TF_RelPDF.h"
@@ -32,7 +33,8 @@ TF_LocalData::TF_LocalData(TF_LancamentosReceitas* receitas)
     setObjectName(QStringLiteral("F_LocalData"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Local e Data"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frame::setTitleBar(this, frame::TitleButtons::None);
+    frame::centreOn(this, frame::CentreOn::MainWindow);
     setFixedSize(558, 183);
     reportfonts::ensureInstalled();
     setFont(QFont(QStringLiteral("Verdana"), 9));

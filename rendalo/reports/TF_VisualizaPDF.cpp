@@ -4,6 +4,7 @@
 #include "platform/Desktop.h"
 #include "platform/Error.h"
 #include "platform/Messages.h"
+#include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
 
 #include <QDir>
@@ -44,7 +45,8 @@ TF_VisualizaPDF::TF_VisualizaPDF(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_VisualizaPDF"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Visualizar relatório mensal "));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frame::setTitleBar(this, frame::TitleButtons::None);
+    frame::centreOn(this, frame::CentreOn::MainWindow);
     setFixedSize(728, 586);
     setFont(QFont(QStringLiteral("Verdana"), 8));
     QPalette pal = palette();
@@ -112,7 +114,10 @@ TF_VisualizaPDF::TF_VisualizaPDF(QWidget* parent) : QDialog(parent) {
          {QStringLiteral("NUMERO_NF"), QStringLiteral("Nota Fiscal"), 80, Qt::AlignCenter},
          {QStringLiteral("TIPO"), QStringLiteral("Tipo")},
          {QStringLiteral("VENDA_SERV"), QStringLiteral("Mov"), 70},
-         {QStringLiteral("NOME_ARQ"), QStringLiteral("Nome do Arquivo"), 435}});
+         {.field = QStringLiteral("NOME_ARQ"),
+          .title = QStringLiteral("Nome do Arquivo"),
+          .width = 435,
+          .yields = true}});
     DBGrid1->setWritable(false);
     documentsLabel->setBuddy(DBGrid1);
 

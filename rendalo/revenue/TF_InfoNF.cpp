@@ -1,6 +1,7 @@
 #include "rendalo/revenue/TF_InfoNF.h"
 
 #include "platform/Messages.h"
+#include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/revenue/TF_LancamentosReceitas.h"
 
@@ -43,7 +44,8 @@ TF_InfoNF::TF_InfoNF(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_InfoNF"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Dados da NF"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frame::setTitleBar(this, frame::TitleButtons::None);
+    frame::centreOn(this, frame::CentreOn::MainWindow);
     setFixedSize(548, 214);
 
     ComboForn = list(QStringLiteral("ComboForn"), this);
@@ -58,7 +60,10 @@ TF_InfoNF::TF_InfoNF(QWidget* parent) : QDialog(parent) {
     DBGrid1->setDataSource(DM->DSQRcompras);
     DBGrid1->setColumns({{QStringLiteral("NUMERO_NF"), QStringLiteral("N° nota"), 70},
                          {QStringLiteral("VALOR"), QStringLiteral("Valor"), 100, Qt::AlignCenter},
-                         {QStringLiteral("NOME_ARQ"), QStringLiteral("Nome do Arquivo"), 350}});
+                         {.field = QStringLiteral("NOME_ARQ"),
+                          .title = QStringLiteral("Nome do Arquivo"),
+                          .width = 350,
+                          .yields = true}});
     // Room for the titles, one row and the scroll bar.
     DBGrid1->setFixedHeight(DBGrid1->horizontalHeader()->sizeHint().height() +
                             DBGrid1->verticalHeader()->defaultSectionSize() +

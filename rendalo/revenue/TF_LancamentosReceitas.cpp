@@ -5,6 +5,7 @@
 #include "platform/FormActivation.h"
 #include "platform/KeyFilter.h"
 #include "platform/Messages.h"
+#include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/reports/TF_LocalData.h"
 #include "rendalo/revenue/Posting.h"
@@ -85,7 +86,8 @@ TF_LancamentosReceitas::TF_LancamentosReceitas(QWidget* parent) : QDialog(parent
     setObjectName(QStringLiteral("F_LancamentosReceitas"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Lancamentos de Receitas"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frame::setTitleBar(this, frame::TitleButtons::None);
+    frame::centreOn(this, frame::CentreOn::MainWindow);
     setFixedSize(1114, 684);
 
     auto* title = titleBand(QStringLiteral("RELATÓRIO MENSAL DE RECEITAS BRUTAS"),

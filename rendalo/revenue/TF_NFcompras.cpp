@@ -6,6 +6,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/KeyFilter.h"
 #include "platform/Messages.h"
+#include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/revenue/TF_TipoMov.h"
 #include "rendalo/shell/FormParts.h"
@@ -81,7 +82,8 @@ TF_NFcompras::TF_NFcompras(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_NFcompras"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Minhas Compras"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frame::setTitleBar(this, frame::TitleButtons::None);
+    frame::centreOn(this, frame::CentreOn::MainWindow);
     setFixedSize(961, 462);
     setFont(QFont(QStringLiteral("Verdana"), 8));
 
@@ -129,7 +131,10 @@ TF_NFcompras::TF_NFcompras(QWidget* parent) : QDialog(parent) {
                          {QStringLiteral("TIPO"), QStringLiteral("TIPO")},
                          {QStringLiteral("VENDA_SERV"), QStringLiteral("VEND/SERV"), 75},
                          {QStringLiteral("VALOR"), QStringLiteral("VALOR"), 100, Qt::AlignCenter},
-                         {QStringLiteral("NOME_ARQ"), QStringLiteral("NOME_ARQ"), 450},
+                         {.field = QStringLiteral("NOME_ARQ"),
+                          .title = QStringLiteral("NOME_ARQ"),
+                          .width = 450,
+                          .yields = true},
                          {QStringLiteral("FORNECEDOR"), QStringLiteral("FORNECEDOR"), 180},
                          {QStringLiteral("ID"), QStringLiteral("ID")}});
     auto* search = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "rendalo/revenue/TF_RefLanc.h"
 
 #include "platform/FormActivation.h"
+#include "platform/WindowFrame.h"
 #include "rendalo/revenue/TF_LancamentosReceitas.h"
 #include "rendalo/shell/Helpers.h"
 
@@ -41,7 +42,8 @@ TF_RefLanc::TF_RefLanc(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_RefLanc"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Assistente"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frame::setTitleBar(this, frame::TitleButtons::None);
+    frame::centreOn(this, frame::CentreOn::MainWindow);
     setFixedSize(523, 228);
 
     auto* title = new QLabel(QStringLiteral("Lançamentos"), this);

@@ -1,5 +1,6 @@
 #include "rendalo/revenue/TF_TipoMov.h"
 
+#include "platform/WindowFrame.h"
 #include "rendalo/revenue/TF_NFcompras.h"
 
 #include <QHBoxLayout>
@@ -15,7 +16,8 @@ void choose(const QString& kind) {
 TF_TipoMov::TF_TipoMov(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_TipoMov"));
     setWindowTitle(QStringLiteral("Filtro"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frame::setTitleBar(this, frame::TitleButtons::None);
+    frame::centreOn(this, frame::CentreOn::MainWindow);
     setFixedSize(500, 158);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Tipo de NF : "), this);

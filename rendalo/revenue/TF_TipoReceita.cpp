@@ -1,5 +1,7 @@
 #include "rendalo/revenue/TF_TipoReceita.h"
 
+#include "platform/WindowFrame.h"
+
 #include "rendalo/revenue/TF_LancamentosReceitas.h"
 
 #include <QCloseEvent>
@@ -15,7 +17,8 @@ TF_TipoReceita::TF_TipoReceita(TF_LancamentosReceitas* entry) : QDialog(entry), 
     setObjectName(QStringLiteral("F_TipoReceita"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Selecionar Tipo"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frame::setTitleBar(this, frame::TitleButtons::None);
+    frame::centreOn(this, frame::CentreOn::MainWindow);
     setFixedSize(696, 298);
 
     auto* prompt = new QLabel(QStringLiteral("Tipo de Lançamento"), this);

@@ -10,6 +10,7 @@
 #include "platform/InputLock.h"
 #include "platform/KeyFilter.h"
 #include "platform/Messages.h"
+#include "platform/TypeName.h"
 #include "rendalo/access/Scramble.h"
 #include "rendalo/access/TF_Usuarios.h"
 #include "rendalo/access/TFrmAcesso.h"
@@ -34,6 +35,8 @@
 
 TF_Iniciar* F_Iniciar = nullptr;
 int TF_Iniciar::menuStepMs = 3;
+const QColor TF_Iniciar::menuBand(0xc0, 0xc0, 0xc0);
+const QColor TF_Iniciar::menuDisabledText(0x48, 0x48, 0x48);
 const QString TF_Iniciar::DefaultPassword = QStringLiteral("RENDA");
 
 namespace {
@@ -98,6 +101,10 @@ QPushButton* menuButton(const QString& caption, const QString& name, QWidget* pa
     button->setFixedHeight(60);
     button->setFont(QFont(QStringLiteral("Verdana"), 10));
     button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 12px"));
+    // An entry the user's level does not allow stays readable on the band.
+    QPalette pal = button->palette();
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, TF_Iniciar::menuDisabledText);
+    button->setPalette(pal);
     return button;
 }
 
@@ -392,7 +399,7 @@ void TF_Iniciar::buildRevenuePage() {
 void TF_Iniciar::buildMenu() {
     PNmenu = new QFrame(TabIniciar);
     PNmenu->setObjectName(QStringLiteral("PNmenu"));
-    PNmenu->setStyleSheet(QStringLiteral("#PNmenu { background: #a0a0a0; }"));
+    PNmenu->setStyleSheet(QStringLiteral("#PNmenu { background: %1; }").arg(menuBand.name()));
     PNmenu->hide();
     BTdadosEmp = menuButton(QString(), QStringLiteral("BTdadosEmp"), PNmenu);
     BTusu = menuButton(QStringLiteral("&Usuários             "), QStringLiteral("BTusu"), PNmenu);
@@ -522,7 +529,7 @@ void TF_Iniciar::activationGuarded() {
         const auto* own = dynamic_cast<const Error*>(&e);
         Messages& messages = Messages::instance();
         messages.information(QStringLiteral("Exception class name = ") +
-                             (own ? own->className() : QString::fromLatin1(typeid(e).name())));
+                             (own ? own->className() : readableTypeName(typeid(e))));
         messages.information(QStringLiteral("Exception message = ") + errorText(e));
         messages.information(QStringLiteral("Falha na conexão com a base de dados "));
         app::terminate();
@@ -665,12 +672,16 @@ bool TF_Iniciar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Every feature window opens the same way: the menu closes, the window is created owned by the
-// main window, shown modally, and frees itself when it closes.
+// main window, shown modally, and frees itself when it closes. What it changed shows on the
+// dashboard as soon as it closes, whether or not the window system gives the main window the
+// focus back.
 template <typename Window> void TF_Iniciar::openFeature() {
     if (pClick == 1)
         fechaMenu();
     auto* window = new Window(this);
     window->exec();
+    if (!app::terminated())
+        AtualizaContadoresADO();
 }
 
 void TF_Iniciar::BTdadosEmpClick() {

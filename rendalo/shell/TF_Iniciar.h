@@ -5,6 +5,7 @@
 #include "rendalo/data/DBGrid.h"
 
 #include <QAction>
+#include <QColor>
 #include <QComboBox>
 #include <QDate>
 #include <QFrame>
@@ -105,6 +106,9 @@ public:
 
     // Pause between two widths of the menu's slide, in milliseconds.
     static int menuStepMs;
+    // The menu's grey band and the text of an entry the user's level does not allow.
+    static const QColor menuBand;
+    static const QColor menuDisabledText;
 
     void FormCreate();
     void FormActivate();

@@ -5,6 +5,7 @@
 #include "platform/FocusHighlight.h"
 #include "platform/FormActivation.h"
 #include "platform/IniFile.h"
+#include "platform/TypeName.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCloseEvent>
@@ -36,6 +37,8 @@ private slots:
     void firstShowingActivatesWithoutFocus();
     void terminationEndsEveryLoop_data();
     void terminationEndsEveryLoop();
+    void typeNamesAsTheSourceWritesThem_data();
+    void typeNamesAsTheSourceWritesThem();
 };
 
 namespace {
@@ -94,6 +97,12 @@ void TestPlatform::terminationEndsEveryLoop() {
     QTimer::singleShot(20, &next, [&next] { next.done(7); });
     QCOMPARE(next.exec(), 7);
 }
+
+namespace fiscal {
+struct InvalidNote : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+} // namespace fiscal
 
 void TestPlatform::iniReadsWithoutRegardToCase() {
     QTemporaryDir dir;
@@ -307,6 +316,30 @@ void TestPlatform::firstShowingActivatesWithoutFocus() {
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTest::qWait(20);
     QCOMPARE(activations, 1);
+}
+
+void TestPlatform::typeNamesAsTheSourceWritesThem_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("library error")
+        << readableTypeName(typeid(std::runtime_error)) << "std::runtime_error";
+    QTest::newRow("allocation failure")
+        << readableTypeName(typeid(std::bad_alloc)) << "std::bad_alloc";
+    QTest::newRow("own class") << readableTypeName(typeid(Error)) << "Error";
+    QTest::newRow("class in a namespace")
+        << readableTypeName(typeid(fiscal::InvalidNote)) << "fiscal::InvalidNote";
+}
+
+// What "Exception class name = " shows for an error caught by its base class.
+void TestPlatform::typeNamesAsTheSourceWritesThem() {
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QCOMPARE(name, expected);
+    try {
+        throw fiscal::InvalidNote("nota");
+    } catch (const std::exception& e) {
+        QCOMPARE(readableTypeName(typeid(e)), QStringLiteral("fiscal::InvalidNote"));
+    }
 }
 
 QTEST_MAIN(TestPlatform)

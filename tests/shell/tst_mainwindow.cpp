@@ -13,6 +13,7 @@
 #include "rendalo/access/TF_Usuarios.h"
 #include "rendalo/access/TFrmAcesso.h"
 #include "rendalo/data/DataModule.h"
+#include "rendalo/revenue/TF_NFcompras.h"
 #include "rendalo/shell/Helpers.h"
 #include "rendalo/shell/Settings.h"
 #include "rendalo/shell/TF_Iniciar.h"
@@ -196,6 +197,7 @@ private slots:
     void noInputWithoutALogin();
     void clockShowsDateAndTime();
     void returnFromAWindowRecounts();
+    void closingAFeatureWindowRecounts();
     void menuOpensAndCloses();
     void menuClosedByClicksOutside_data();
     void menuClosedByClicksOutside();
@@ -330,8 +332,9 @@ void TestMainWindow::revenueGridColumns() {
     for (int c = 0; c < titles.size(); ++c) {
         QCOMPARE(grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
                  titles[c]);
+        // The widths are the least a column gets: wider where the font needs it.
         if (c < widths.size())
-            QCOMPARE(grid->columnWidth(c), widths[c]);
+            QVERIFY(grid->columnWidth(c) >= widths[c]);
     }
     QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(grid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
@@ -634,6 +637,27 @@ void TestMainWindow::returnFromAWindowRecounts() {
 
     QTRY_COMPARE(counters(*m.w), (QStringList{"2", "2", "0", "1"}));
     QTRY_COMPARE(m.w->windowTitle(), caption);
+}
+
+// Without a window manager, or under focus-stealing prevention, the main window never gets
+// the focus back: the dashboard follows the feature window all the same.
+void TestMainWindow::closingAFeatureWindowRecounts() {
+    MainWindow m;
+    QVERIFY(m.show());
+    QCOMPARE(counters(*m.w), (QStringList{"0", "0", "0", "0"}));
+    bool registerSeen = false;
+    whenModal<TF_NFcompras>([&](TF_NFcompras* invoices) {
+        registerSeen = true;
+        addRevenue(m.t, "ALFA", "JANEIRO", "2024", 100, 0, 0);
+        addReport(m.t, "JANEIRO", 2024);
+        addInvoice(m.t, "001");
+        addInvoice(m.t, "002");
+        QTest::mouseClick(invoices->BTsair, Qt::LeftButton);
+    });
+    QTest::mouseClick(m.w->Image4, Qt::LeftButton);
+    QVERIFY(registerSeen);
+    QVERIFY(F_NFcompras == nullptr || !F_NFcompras->isVisible());
+    QCOMPARE(counters(*m.w), (QStringList{"1", "1", "1", "2"}));
 }
 
 void TestMainWindow::menuOpensAndCloses() {
