@@ -82,7 +82,7 @@ void DBGrid::setColumns(const QList<Column>& columns) {
 
 void DBGrid::selectCurrent() {
     Dataset* dataset = source_ ? source_->dataset() : nullptr;
-    if (!dataset || !dataset->isActive() || dataset->recNo() < 0)
+    if (!dataset || !dataset->rowsRead() || dataset->recNo() < 0)
         return;
     const QModelIndex index = source_->index(dataset->recNo(), qMax(0, currentIndex().column()));
     if (index.isValid() && currentIndex().row() != index.row())

@@ -12,8 +12,7 @@ void reread(Dataset* dataset) {
     if (!dataset->isActive())
         return;
     dataset->cancel();
-    dataset->close();
-    dataset->open();
+    dataset->refresh();
 }
 } // namespace
 
@@ -63,7 +62,7 @@ qint64 postRevenueEntry(TDM& dm, const RevenueEntry& e) {
                                              QStringLiteral("ID_TRANS"), 1)
                                   .toLongLong();
         if (!summary->isActive())
-            summary->open();
+            summary->openForAppending();
         summary->append();
         summary->setValue(QStringLiteral("ID_TRANS"), number);
         for (int other = 1; other <= 3; ++other) {
