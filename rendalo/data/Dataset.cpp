@@ -284,7 +284,8 @@ void Dataset::requireBrowse(const char* action) const {
 void Dataset::moveTo(int row) {
     requireBrowse("mover");
     ensureFetched();
-    if (isEditing())
+    // Leaving a changed row posts it; staying on the row being edited keeps its changes pending.
+    if (state_ == State::Insert || (state_ == State::Edit && row != current_))
         post();
     if (rows_.isEmpty()) {
         current_ = -1;

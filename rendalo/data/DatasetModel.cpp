@@ -92,6 +92,10 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
     const QString field = fieldOf(index.column());
     if (field.isEmpty() || !dataset_->hasField(field) || dataset_->isKeyField(field))
         return f;
+    // While a row is being edited only its own cells take input: moving to another row would
+    // store the pending one without its window's checks.
+    if (dataset_->state() == Dataset::State::Edit && index.row() != dataset_->recNo())
+        return f;
     return f | Qt::ItemIsEditable;
 }
 

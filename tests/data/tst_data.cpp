@@ -19,6 +19,8 @@ private slots:
     void moneyFormat_data();
     void moneyFormat();
     void moneySumsAreExact();
+    void moneyArithmeticRefusesOverflow_data();
+    void moneyArithmeticRefusesOverflow();
 
     void namesMatchWithoutRegardToCase();
     void monthWithCedillaStoredAndComparedUnchanged();
@@ -79,6 +81,13 @@ void TestData::moneyParse_data() {
     QTest::newRow("letters") << "abc" << false << 0LL;
     QTest::newRow("empty") << "" << false << 0LL;
     QTest::newRow("non-ascii digits") << "١٢" << false << 0LL;
+    QTest::newRow("fifteen digits") << "123.456.789.012.345,67" << true << 1234567890123456700LL;
+    QTest::newRow("largest the type holds")
+        << "922.337.203.685.477,5807" << true << std::numeric_limits<qint64>::max();
+    QTest::newRow("negative largest")
+        << "-922.337.203.685.477,5807" << true << -std::numeric_limits<qint64>::max();
+    QTest::newRow("one unit beyond the type") << "922.337.203.685.477,5808" << false << 0LL;
+    QTest::newRow("twenty-one digits") << "1234567890123456789,01" << false << 0LL;
 }
 
 void TestData::moneyParse() {
@@ -144,6 +153,58 @@ void TestData::moneySumsAreExact() {
     sum.open();
     QCOMPARE(sum.asMoney("Total"), *Money::parse("100,00"));
     QCOMPARE(sum.asMoney("Total").format(",0.00"), QString("100,00"));
+}
+
+void TestData::moneyArithmeticRefusesOverflow_data() {
+    constexpr qint64 top = std::numeric_limits<qint64>::max();
+    constexpr qint64 bottom = std::numeric_limits<qint64>::min();
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<qlonglong>("a");
+    QTest::addColumn<qlonglong>("b");
+    QTest::addColumn<bool>("fits");
+    QTest::addColumn<qlonglong>("result");
+    QTest::newRow("add up to the top") << "+" << top - 1 << 1LL << true << top;
+    QTest::newRow("add beyond the top") << "+" << top << 1LL << false << 0LL;
+    QTest::newRow("add below the bottom") << "+" << bottom << -1LL << false << 0LL;
+    QTest::newRow("subtract down to the bottom") << "-" << bottom + 1 << 1LL << true << bottom;
+    QTest::newRow("subtract below the bottom") << "-" << bottom << 1LL << false << 0LL;
+    QTest::newRow("subtract beyond the top") << "-" << top << -1LL << false << 0LL;
+    QTest::newRow("negate the bottom") << "neg" << bottom << 0LL << false << 0LL;
+    QTest::newRow("negate the top") << "neg" << top << 0LL << true << -top;
+    QTest::newRow("centavos beyond the type") << "cents" << top / 100 + 1 << 0LL << false << 0LL;
+    // Sums as the month's total adds them: a ten-thousandths amount b times.
+    QTest::newRow("sum that fits")
+        << "sum" << 999999999999900LL << 9000LL << true << 8999999999999100000LL;
+    QTest::newRow("sum of ten of the largest amounts once typed")
+        << "sum" << 999999999999999900LL << 10LL << false << 0LL;
+}
+
+void TestData::moneyArithmeticRefusesOverflow() {
+    QFETCH(QString, operation);
+    QFETCH(qlonglong, a);
+    QFETCH(qlonglong, b);
+    QFETCH(bool, fits);
+    QFETCH(qlonglong, result);
+    const auto compute = [&]() -> Money {
+        const Money x = Money::fromUnits(a);
+        const Money y = Money::fromUnits(b);
+        if (operation == "+")
+            return x + y;
+        if (operation == "-")
+            return x - y;
+        if (operation == "neg")
+            return -x;
+        if (operation == "cents")
+            return Money::fromCents(a);
+        Money sum;
+        for (qlonglong i = 0; i < b; ++i)
+            sum += x;
+        return sum;
+    };
+    if (fits)
+        QCOMPARE(compute().units(), result);
+    else
+        QVERIFY_THROWS_EXCEPTION(Error, compute());
 }
 
 void TestData::namesMatchWithoutRegardToCase() {
