@@ -174,7 +174,11 @@ TF_Usuarios::~TF_Usuarios() {
 void TF_Usuarios::FormCreate() {
     ProCode->install();
     guarded([] {
-        if (!DM->TB_usuario->isActive())
+        // The register lists the users as they are when it opens (the default user is added
+        // after connecting, other stations add theirs).
+        if (DM->TB_usuario->isActive())
+            DM->TB_usuario->refresh();
+        else
             DM->TB_usuario->open();
     });
     Tabcadastro->setEnabled(false);

@@ -23,7 +23,8 @@ DBEdit::DBEdit(Dataset* dataset, const QString& field, QWidget* parent)
         if (!dataset_ || !dataset_->isActive())
             return;
         pending_ = true;
-        if (dataset_->state() == Dataset::State::Browse && dataset_->recordCount() > 0)
+        if (dataset_->state() == Dataset::State::Browse && dataset_->rowsRead() &&
+            dataset_->recordCount() > 0)
             guarded([this] { dataset_->edit(); });
     });
     showField();
@@ -34,9 +35,17 @@ void DBEdit::showField() {
         return;
     pending_ = false;
     QString text;
-    if (dataset_ && dataset_->isActive() && dataset_->hasField(field_) &&
-        (dataset_->recordCount() > 0 || dataset_->state() == Dataset::State::Insert))
-        text = dataset_->displayText(field_);
+    // Shows the snapshot only: an edit never reads the database (nor fails) while it follows its
+    // dataset's signals.
+    if (dataset_ && dataset_->hasField(field_) &&
+        ((dataset_->rowsRead() && dataset_->recordCount() > 0) ||
+         dataset_->state() == Dataset::State::Insert)) {
+        try {
+            text = dataset_->displayText(field_);
+        } catch (const std::exception&) {
+            text.clear();
+        }
+    }
     setText(text);
 }
 

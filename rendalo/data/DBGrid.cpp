@@ -177,7 +177,7 @@ bool DBGrid::viewportEvent(QEvent* event) {
 
 void DBGrid::selectCurrent() {
     Dataset* dataset = source_ ? source_->dataset() : nullptr;
-    if (!dataset || !dataset->isActive() || dataset->recNo() < 0)
+    if (!dataset || !dataset->rowsRead() || dataset->recNo() < 0)
         return;
     const QModelIndex index = source_->index(dataset->recNo(), qMax(0, currentIndex().column()));
     if (index.isValid() && currentIndex().row() != index.row())

@@ -181,8 +181,15 @@ void TDM::conectaSEVIDOR() {
             t->close();
         Con.close();
         Con.open();
-        for (Dataset* t : tables())
-            t->open();
+        // The revenue tables grow with every posting and are only appended to: their rows are
+        // not read at each start. The others are read now, as the windows show them.
+        const QList<Dataset*> appendedTo = {TBcomercio, TBindustria, TBservico, TBmeiReceitas};
+        for (Dataset* t : tables()) {
+            if (appendedTo.contains(t))
+                t->openForAppending();
+            else
+                t->open();
+        }
     } catch (const std::exception& e) {
         qWarning("conectaSEVIDOR: %s", qUtf8Printable(errorText(e)));
         Messages::instance().error(QStringLiteral("Houve Problemas ao conectar a base de dados!"),

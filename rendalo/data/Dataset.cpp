@@ -4,6 +4,7 @@
 #include "rendalo/data/Database.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 
@@ -99,13 +100,37 @@ QString Dataset::displayFormat(const QString& field) const {
 }
 
 void Dataset::open() {
+    openRows(true);
+}
+
+void Dataset::openForAppending() {
+    openRows(false);
+}
+
+void Dataset::openRows(bool readRows) {
     if (isActive())
         return;
     if (sql_.trimmed().isEmpty())
         throw DbError(QStringLiteral("%1: comando SQL não informado.").arg(describe()));
+    forAppending_ = !readRows;
+    fetched_ = false;
+    try {
+        readSnapshot(readRows);
+    } catch (...) {
+        columns_.clear();
+        kinds_.clear();
+        rows_.clear();
+        fetched_ = false;
+        throw;
+    }
+    state_ = State::Browse;
+    emit stateChanged(state_);
+    emit reset();
+}
+
+void Dataset::readSnapshot(bool readRows) {
     if (!table_.isEmpty()) {
-        // A table opens at once when it has every column the program needs; its rows are read
-        // the first time they are looked at.
+        // A table opens only when it has every column the program needs.
         const Schema::Table* wanted = Schema::instance().table(table_);
         QSqlQuery info = db_.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table_));
         QStringList present;
@@ -123,15 +148,15 @@ void Dataset::open() {
                                       .arg(table_, c.name));
             }
         }
-        fetched_ = false;
-        state_ = State::Browse;
-    } else {
-        fetched_ = false;
-        fetch();
-        state_ = State::Browse;
+        if (!readRows) {
+            // Its fields are known without reading its rows.
+            QSqlQuery query = db_.exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table_));
+            readColumns(query.record());
+            query.finish();
+        }
     }
-    emit stateChanged(state_);
-    emit reset();
+    if (readRows || table_.isEmpty())
+        fetch();
 }
 
 int Dataset::execSql() {
@@ -161,6 +186,9 @@ void Dataset::fetch() const {
             row << query.value(i);
         rows << std::move(row);
     }
+    // A read that stops on an error (a lock, a damaged page) is no snapshot.
+    if (query.lastError().isValid())
+        throw DbError(query.lastError().text(), sql);
     query.finish();
     rows_ = std::move(rows);
     fetched_ = true;
@@ -186,25 +214,14 @@ void Dataset::readColumns(const QSqlRecord& record) const {
     }
     columns_ = columns;
     kinds_ = kinds;
-    columnsKnown_ = true;
 }
 
 void Dataset::ensureFetched() const {
-    if (isActive() && !fetched_)
-        fetch();
-}
-
-void Dataset::ensureColumns() const {
-    if (!isActive() || columnsKnown_)
+    if (!isActive() || fetched_)
         return;
-    if (table_.isEmpty()) {
-        fetch();
-        return;
-    }
-    // A table's fields are known without reading its rows (appending to a large table).
-    QSqlQuery query = db_.exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table_));
-    readColumns(query.record());
-    query.finish();
+    // A table opened for appending, looked at for the first time.
+    fetch();
+    emit const_cast<Dataset*>(this)->reset();
 }
 
 void Dataset::close() {
@@ -216,7 +233,6 @@ void Dataset::close() {
     buffer_.clear();
     modified_.clear();
     fetched_ = false;
-    columnsKnown_ = false;
     current_ = -1;
     eof_ = bof_ = true;
     setState(State::Inactive);
@@ -224,9 +240,10 @@ void Dataset::close() {
 }
 
 void Dataset::refresh() {
-    const int row = recNo();
+    const int row = rowsRead() ? current_ : -1;
+    const bool forAppending = forAppending_;
     close();
-    open();
+    openRows(!forAppending);
     if (row >= 0 && row < recordCount())
         moveTo(row);
 }
@@ -267,7 +284,8 @@ void Dataset::requireBrowse(const char* action) const {
 void Dataset::moveTo(int row) {
     requireBrowse("mover");
     ensureFetched();
-    if (isEditing())
+    // Leaving a changed row posts it; staying on the row being edited keeps its changes pending.
+    if (state_ == State::Insert || (state_ == State::Edit && row != current_))
         post();
     if (rows_.isEmpty()) {
         current_ = -1;
@@ -304,12 +322,10 @@ void Dataset::prior() {
 }
 
 QStringList Dataset::fieldNames() const {
-    ensureColumns();
     return columns_;
 }
 
 int Dataset::columnIndex(const QString& field) const {
-    ensureColumns();
     for (int i = 0; i < columns_.size(); ++i)
         if (same(columns_[i], field))
             return i;
@@ -562,7 +578,6 @@ void Dataset::edit() {
 
 void Dataset::append() {
     requireBrowse("incluir");
-    ensureColumns();
     if (state_ != State::Browse)
         post();
     buffer_ = QVariantList(columns_.size());

@@ -18,7 +18,8 @@ class Database;
 class QSqlRecord;
 
 // A table or a query of the database as the windows use it: a snapshot of rows taken when it
-// opens, a current row, and a state. Fields are read and written by name without regard to case;
+// opens (so that counting and reading rows later never waits for, or fails on, the database), a
+// current row, and a state. Fields are read and written by name without regard to case;
 // money fields read as Money, date fields as QDateTime. A table dataset, and a query that selects
 // from a single table including its key, can be edited, appended to and deleted from; every post
 // writes to the database at once.
@@ -45,17 +46,27 @@ public:
     void setDisplayFormat(const QString& field, const QString& format);
     QString displayFormat(const QString& field) const;
 
+    // Runs the statement and reads the snapshot; a failure to read throws DbError here.
     void open();
+    // A table opened to add rows to: its fields are checked and read now, its rows only the first
+    // time they are looked at through the dataset (a large table is appended to without reading
+    // it). Until then a data source shows no rows and never reads them. A query opens as open().
+    void openForAppending();
     void close();
     // Runs the statement (an UPDATE, INSERT or DELETE) with the dataset's parameters; returns
     // the number of rows it changed.
     int execSql();
-    // Closes and opens again, staying on the row with the same number where it still exists.
+    // Closes and opens again the way it was opened, staying on the row with the same number
+    // where it still exists.
     void refresh();
     bool isActive() const { return state_ != State::Inactive; }
     State state() const { return state_; }
     // Editing or inserting a row that is not posted yet.
     bool isEditing() const { return state_ == State::Edit || state_ == State::Insert; }
+
+    // Whether the snapshot's rows are in memory: always after open(), after openForAppending()
+    // only once they were looked at. What data sources and bound controls check before reading.
+    bool rowsRead() const noexcept { return isActive() && fetched_; }
 
     int recordCount() const;
     bool isEmpty() const { return recordCount() == 0; }
@@ -114,8 +125,9 @@ signals:
     void stateChanged(Dataset::State state);
 
 private:
+    void openRows(bool readRows);
+    void readSnapshot(bool readRows);
     void ensureFetched() const;
-    void ensureColumns() const;
     void fetch() const;
     void readColumns(const QSqlRecord& record) const;
     int columnIndex(const QString& field) const;
@@ -138,8 +150,8 @@ private:
     QHash<QString, QString> formats_;
 
     State state_ = State::Inactive;
+    bool forAppending_ = false;
     mutable bool fetched_ = false;
-    mutable bool columnsKnown_ = false;
     mutable QStringList columns_;
     mutable QList<FieldKind> kinds_;
     mutable QList<QVariantList> rows_;

@@ -11,7 +11,7 @@ DatasetModel::DatasetModel(Dataset* dataset, const QString& name, QObject* paren
         endResetModel();
     });
     connect(dataset, &Dataset::rowChanged, this, [this](int row) {
-        if (row >= 0)
+        if (row >= 0 && row < rowCount() && columnCount() > 0)
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
     connect(dataset, &Dataset::rowInserted, this, [this] {
@@ -39,7 +39,7 @@ QString DatasetModel::fieldOf(int column) const {
 }
 
 int DatasetModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || !dataset_ || !dataset_->isActive())
+    if (parent.isValid() || !dataset_ || !dataset_->rowsRead())
         return 0;
     return dataset_->recordCount();
 }
@@ -53,7 +53,7 @@ int DatasetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || !dataset_ || !dataset_->isActive())
+    if (!index.isValid() || !dataset_ || !dataset_->rowsRead())
         return {};
     if (role == Qt::TextAlignmentRole && !columns_.isEmpty() && index.column() < columns_.size())
         return QVariant::fromValue(columns_[index.column()].alignment);
@@ -62,7 +62,13 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     const QString field = fieldOf(index.column());
     if (field.isEmpty() || !dataset_->hasField(field))
         return {};
-    return dataset_->displayTextAt(index.row(), field);
+    // Called while the grid paints: whatever goes wrong shows an empty cell, never an exception
+    // thrown into the event loop.
+    try {
+        return dataset_->displayTextAt(index.row(), field);
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -85,6 +91,10 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
         return f;
     const QString field = fieldOf(index.column());
     if (field.isEmpty() || !dataset_->hasField(field) || dataset_->isKeyField(field))
+        return f;
+    // While a row is being edited only its own cells take input: moving to another row would
+    // store the pending one without its window's checks.
+    if (dataset_->state() == Dataset::State::Edit && index.row() != dataset_->recNo())
         return f;
     return f | Qt::ItemIsEditable;
 }

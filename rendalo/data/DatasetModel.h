@@ -7,7 +7,10 @@
 #include "rendalo/data/Dataset.h"
 
 // The data source of a grid: shows a dataset's rows with each field's display text. Without
-// column definitions every field of the dataset is a column titled with its name.
+// column definitions every field of the dataset is a column titled with its name. It shows the
+// snapshot the dataset read when it opened and never reads the database itself, so that laying
+// out or painting a grid cannot fail; rows not read yet (a table opened for appending) are not
+// shown.
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:

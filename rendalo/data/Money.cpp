@@ -87,6 +87,10 @@ QString formatSection(const QString& section, qint64 units) {
 
 } // namespace
 
+void Money::overflow() {
+    throw Error(QStringLiteral("Valor monetário fora da faixa permitida."));
+}
+
 std::optional<Money> Money::parse(const QString& text) {
     QString t = text.trimmed();
     bool negative = false;
@@ -106,7 +110,7 @@ std::optional<Money> Money::parse(const QString& text) {
         return std::nullopt;
     const QString integer = parts[0].isEmpty() ? QStringLiteral("0") : parts[0];
     const QString fraction = parts.size() == 2 ? parts[1] : QString();
-    if (fraction.size() > 4 || integer.size() > 14)
+    if (fraction.size() > 4)
         return std::nullopt;
     auto digitsOnly = [](const QString& s) {
         return std::all_of(s.begin(), s.end(),
@@ -114,8 +118,14 @@ std::optional<Money> Money::parse(const QString& text) {
     };
     if (!digitsOnly(integer) || !digitsOnly(fraction))
         return std::nullopt;
-    qint64 units = integer.toLongLong() * Scale;
-    units += (fraction + QString(4 - fraction.size(), QLatin1Char('0'))).toLongLong();
+    // Digit by digit, so that a text too large for the type is refused instead of wrapping.
+    qint64 units = 0;
+    const QString digits = integer + fraction + QString(4 - fraction.size(), QLatin1Char('0'));
+    for (const QChar c : digits) {
+        if (__builtin_mul_overflow(units, qint64(10), &units) ||
+            __builtin_add_overflow(units, qint64(c.unicode() - '0'), &units))
+            return std::nullopt;
+    }
     return Money(negative ? -units : units);
 }
 

@@ -12,10 +12,19 @@ void reread(Dataset* dataset) {
     if (!dataset->isActive())
         return;
     dataset->cancel();
-    dataset->close();
-    dataset->open();
+    dataset->refresh();
 }
 } // namespace
+
+QString amountLimitMessage() {
+    return QStringLiteral("O valor máximo de um lançamento é R$ %1.")
+        .arg(kMaximumAmount.format(QStringLiteral("###,###,###0.00")));
+}
+
+void requireWithinLimit(const Money& amount) {
+    if (amount > kMaximumAmount || amount < -kMaximumAmount)
+        throw Error(amountLimitMessage());
+}
 
 const Activity& activityOf(int page) {
     static const Activity activities[] = {
@@ -56,14 +65,17 @@ qint64 postRevenueEntry(TDM& dm, const RevenueEntry& e) {
     activityOf(e.activity); // refuses an unknown activity before anything is written
     Dataset* summary = dm.TBmeiReceitas;
     Dataset* detail = detailDataset(dm, e.activity);
+    requireWithinLimit(e.withDocument);
+    requireWithinLimit(e.withoutDocument);
     const Money total = e.withDocument + e.withoutDocument;
+    requireWithinLimit(total);
     try {
         Transaction tx(dm.Con);
         const qint64 number = retornaAutoINC(*dm.GLOBAL, QStringLiteral("TB_MEI_RECEITAS"),
                                              QStringLiteral("ID_TRANS"), 1)
                                   .toLongLong();
         if (!summary->isActive())
-            summary->open();
+            summary->openForAppending();
         summary->append();
         summary->setValue(QStringLiteral("ID_TRANS"), number);
         for (int other = 1; other <= 3; ++other) {
@@ -110,12 +122,15 @@ qint64 postRevenueEntry(TDM& dm, const RevenueEntry& e) {
 
 void storeCorrection(TDM& dm, Dataset& detail, int activity) {
     const Activity& a = activityOf(activity);
+    // Read from the pending row: a refused amount leaves it in edit mode, as the user left it.
+    const Money with = detail.asMoney(QStringLiteral("COM_NF_VALOR"));
+    const Money without = detail.asMoney(QStringLiteral("SEM_NF_VALOR"));
+    const Money total = detail.asMoney(QStringLiteral("TOTAL"));
+    for (const Money& amount : {with, without, total})
+        requireWithinLimit(amount);
     try {
         Transaction tx(dm.Con);
         detail.post();
-        const Money with = detail.asMoney(QStringLiteral("COM_NF_VALOR"));
-        const Money without = detail.asMoney(QStringLiteral("SEM_NF_VALOR"));
-        const Money total = detail.asMoney(QStringLiteral("TOTAL"));
         const QVariant number = detail.value(QStringLiteral("ID_TRANS"));
         QString description = QStringLiteral("TIPO_LANC");
         QVariantMap params = {

@@ -18,6 +18,18 @@ struct Activity {
     QString sumAlias;      // alias of the month's sum of the activity
 };
 
+// The largest amount a posting or a correction may hold, each value and the total alike:
+// R$ 999.999.999,99. A month's and a year's sums of such amounts stay far inside the range of
+// the stored money columns.
+inline constexpr Money kMaximumAmount = Money::fromCents(99'999'999'999);
+
+// The message of an amount above kMaximumAmount.
+QString amountLimitMessage();
+
+// Throws Error with amountLimitMessage() when the amount is above kMaximumAmount (or below its
+// negative).
+void requireWithinLimit(const Money& amount);
+
 // The activity of a page (1 to 3); throws for any other number.
 const Activity& activityOf(int page);
 
@@ -41,7 +53,8 @@ struct RevenueEntry {
     QDate day;
 };
 
-// Posts the entry: the posting number (the largest ID_TRANS plus one) is allocated, and the
+// Posts the entry: amounts above kMaximumAmount are refused before anything is written; the
+// posting number (the largest ID_TRANS plus one) is allocated, and the
 // summary row and the activity's detail row are written, in one transaction, so that either both
 // rows are stored or neither, and two programs posting at once never share a number. Writes
 // through the data module's datasets (the summary table and the activity's list). Returns the
@@ -50,5 +63,6 @@ qint64 postRevenueEntry(TDM& dm, const RevenueEntry& entry);
 
 // Stores a correction of a detail row made in a grid and rewrites the summary row of the same
 // posting (amounts, totals, description, month and year) in the same transaction, so that the
-// report and the year total agree with the lists.
+// report and the year total agree with the lists. An amount above kMaximumAmount is refused
+// before anything is written, and the row stays in edit mode to be corrected.
 void storeCorrection(TDM& dm, Dataset& detail, int activity);

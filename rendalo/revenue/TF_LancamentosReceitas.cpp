@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 TF_LancamentosReceitas* F_LancamentosReceitas = nullptr;
@@ -41,8 +42,13 @@ Money amountOf(const QString& text) {
     if (isZeroText(text))
         return {};
     const auto amount = Money::parse(ponto(text));
-    if (!amount)
+    if (!amount) {
+        // Digits that no amount can hold are above the maximum of a posting.
+        static const QRegularExpression number(QStringLiteral("^[0-9]+(,[0-9]{1,4})?$"));
+        if (number.match(QString(text).remove(QLatin1Char('.'))).hasMatch())
+            throw Error(amountLimitMessage());
         throw Error(QStringLiteral("'%1' não é um valor válido").arg(text));
+    }
     return *amount;
 }
 
@@ -502,8 +508,6 @@ void TF_LancamentosReceitas::postEntry(int activity) {
         entry.withDocument = amountOf(f2->text());
         setButtons(true, false, false, false);
         BTCancela->setEnabled(true);
-        const Money total = entry.withDocument + entry.withoutDocument;
-        ft->setText(total.format(kTotalFormat));
         QLabel* without = activity == 1 ? LBsNFE_CO : activity == 2 ? LBsNFE_IN : LBsNFE_SERV;
         QLabel* with = activity == 1 ? LBcNFE_CO : activity == 2 ? LBcNFE_IN : LBcNFE_SERV;
         entry.withCaption = with->text();
@@ -515,6 +519,7 @@ void TF_LancamentosReceitas::postEntry(int activity) {
         entry.numeroNF = pNumeroNFcompra;
         entry.day = Clock::today();
         const qint64 number = postRevenueEntry(*DM, entry);
+        ft->setText((entry.withDocument + entry.withoutDocument).format(kTotalFormat));
         if (F_Iniciar)
             F_Iniciar->pNum = static_cast<int>(number);
         LBnum->setText(QString::number(number));
@@ -539,8 +544,13 @@ void TF_LancamentosReceitas::finalSteps() {
     } lists[] = {{DBGcom, 1}, {DBGind, 2}, {DBGserv, 3}};
     for (const auto& list : lists) {
         Dataset* dataset = list.grid->dataSource()->dataset();
-        if (dataset->isEditing())
-            guarded([&] { storeCorrection(*DM, *dataset, list.activity); });
+        if (dataset->isEditing() &&
+            !guarded([&] { storeCorrection(*DM, *dataset, list.activity); }) &&
+            dataset->isEditing()) {
+            // A refused amount: the row stays in its writable grid, to be corrected and saved.
+            BTsalvar->setEnabled(true);
+            return;
+        }
     }
     setGridsWritable(false);
     atualizaReceitas();

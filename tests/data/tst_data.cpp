@@ -1,4 +1,5 @@
 // The database file, exact money and the datasets every window reads and writes through.
+#include "rendalo/data/DBGrid.h"
 #include "rendalo/data/Database.h"
 #include "rendalo/data/Dataset.h"
 #include "rendalo/data/DatasetModel.h"
@@ -6,7 +7,9 @@
 #include "rendalo/data/Schema.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QFile>
+#include <QScopeGuard>
 
 class TestData : public QObject {
     Q_OBJECT
@@ -16,6 +19,8 @@ private slots:
     void moneyFormat_data();
     void moneyFormat();
     void moneySumsAreExact();
+    void moneyArithmeticRefusesOverflow_data();
+    void moneyArithmeticRefusesOverflow();
 
     void namesMatchWithoutRegardToCase();
     void monthWithCedillaStoredAndComparedUnchanged();
@@ -39,6 +44,10 @@ private slots:
     void queryOfOneTableIsEditable();
     void aggregateIsReadOnly();
     void appendingToAnUnreadTable();
+    void modelFollowsItsDataset_data();
+    void modelFollowsItsDataset();
+    void lockedFileNeverThrowsFromTheModel_data();
+    void lockedFileNeverThrowsFromTheModel();
 
 private:
     std::unique_ptr<TestApp> app_;
@@ -72,6 +81,13 @@ void TestData::moneyParse_data() {
     QTest::newRow("letters") << "abc" << false << 0LL;
     QTest::newRow("empty") << "" << false << 0LL;
     QTest::newRow("non-ascii digits") << "١٢" << false << 0LL;
+    QTest::newRow("fifteen digits") << "123.456.789.012.345,67" << true << 1234567890123456700LL;
+    QTest::newRow("largest the type holds")
+        << "922.337.203.685.477,5807" << true << std::numeric_limits<qint64>::max();
+    QTest::newRow("negative largest")
+        << "-922.337.203.685.477,5807" << true << -std::numeric_limits<qint64>::max();
+    QTest::newRow("one unit beyond the type") << "922.337.203.685.477,5808" << false << 0LL;
+    QTest::newRow("twenty-one digits") << "1234567890123456789,01" << false << 0LL;
 }
 
 void TestData::moneyParse() {
@@ -137,6 +153,58 @@ void TestData::moneySumsAreExact() {
     sum.open();
     QCOMPARE(sum.asMoney("Total"), *Money::parse("100,00"));
     QCOMPARE(sum.asMoney("Total").format(",0.00"), QString("100,00"));
+}
+
+void TestData::moneyArithmeticRefusesOverflow_data() {
+    constexpr qint64 top = std::numeric_limits<qint64>::max();
+    constexpr qint64 bottom = std::numeric_limits<qint64>::min();
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<qlonglong>("a");
+    QTest::addColumn<qlonglong>("b");
+    QTest::addColumn<bool>("fits");
+    QTest::addColumn<qlonglong>("result");
+    QTest::newRow("add up to the top") << "+" << top - 1 << 1LL << true << top;
+    QTest::newRow("add beyond the top") << "+" << top << 1LL << false << 0LL;
+    QTest::newRow("add below the bottom") << "+" << bottom << -1LL << false << 0LL;
+    QTest::newRow("subtract down to the bottom") << "-" << bottom + 1 << 1LL << true << bottom;
+    QTest::newRow("subtract below the bottom") << "-" << bottom << 1LL << false << 0LL;
+    QTest::newRow("subtract beyond the top") << "-" << top << -1LL << false << 0LL;
+    QTest::newRow("negate the bottom") << "neg" << bottom << 0LL << false << 0LL;
+    QTest::newRow("negate the top") << "neg" << top << 0LL << true << -top;
+    QTest::newRow("centavos beyond the type") << "cents" << top / 100 + 1 << 0LL << false << 0LL;
+    // Sums as the month's total adds them: a ten-thousandths amount b times.
+    QTest::newRow("sum that fits")
+        << "sum" << 999999999999900LL << 9000LL << true << 8999999999999100000LL;
+    QTest::newRow("sum of ten of the largest amounts once typed")
+        << "sum" << 999999999999999900LL << 10LL << false << 0LL;
+}
+
+void TestData::moneyArithmeticRefusesOverflow() {
+    QFETCH(QString, operation);
+    QFETCH(qlonglong, a);
+    QFETCH(qlonglong, b);
+    QFETCH(bool, fits);
+    QFETCH(qlonglong, result);
+    const auto compute = [&]() -> Money {
+        const Money x = Money::fromUnits(a);
+        const Money y = Money::fromUnits(b);
+        if (operation == "+")
+            return x + y;
+        if (operation == "-")
+            return x - y;
+        if (operation == "neg")
+            return -x;
+        if (operation == "cents")
+            return Money::fromCents(a);
+        Money sum;
+        for (qlonglong i = 0; i < b; ++i)
+            sum += x;
+        return sum;
+    };
+    if (fits)
+        QCOMPARE(compute().units(), result);
+    else
+        QVERIFY_THROWS_EXCEPTION(Error, compute());
 }
 
 void TestData::namesMatchWithoutRegardToCase() {
@@ -467,6 +535,133 @@ void TestData::appendingToAnUnreadTable() {
     reports.post();
     QCOMPARE(reports.recordCount(), 3);
     QCOMPARE(reports.asString("PERIODO"), QString("JULHO"));
+}
+
+void TestData::modelFollowsItsDataset_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("columns");
+    QTest::newRow("query, every field") << "query" << false;
+    QTest::newRow("query, chosen columns") << "query" << true;
+    QTest::newRow("table") << "table" << true;
+    QTest::newRow("table opened for appending") << "appending" << true;
+}
+
+// The model checker watches every change a window makes through the dataset.
+void TestData::modelFollowsItsDataset() {
+    QFETCH(QString, kind);
+    QFETCH(bool, columns);
+    db_->exec("INSERT INTO TB_MEI_NFS (NUMERO_NF, VALOR, ANO) VALUES ('10', 10000, 2024), "
+              "('20', 25000, 2024), ('90', 100, 2023)");
+    Dataset invoices(*db_, "invoices");
+    if (kind == "query") {
+        invoices.setSql("select * from TB_MEI_NFS where ANO = :pAno");
+        invoices.setParam("pAno", 2024);
+    } else {
+        invoices.setTableName("TB_MEI_NFS");
+    }
+    DatasetModel model(&invoices, "DSinvoices");
+    if (columns)
+        model.setColumns({{"NUMERO_NF", "NF"}, {"VALOR", "Valor"}, {"", ""}});
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const int initial = kind == "query" ? 2 : 3;
+    if (kind == "appending") {
+        invoices.openForAppending();
+        // Nothing read, nothing shown: the grid of such a table never reads it.
+        QCOMPARE(model.rowCount(), 0);
+    } else {
+        invoices.open();
+        QCOMPARE(model.rowCount(), initial);
+    }
+    const int valor = columns ? 1 : static_cast<int>(invoices.fieldNames().indexOf("VALOR"));
+    const int numero = columns ? 0 : static_cast<int>(invoices.fieldNames().indexOf("NUMERO_NF"));
+
+    invoices.append();
+    invoices.setValue("NUMERO_NF", "30");
+    invoices.setValue("VALOR", "1,50");
+    invoices.setValue("ANO", 2024);
+    invoices.post();
+    // Looking at the rows reads a table opened for appending, and its grid follows.
+    invoices.first();
+    QCOMPARE(model.rowCount(), initial + 1);
+
+    QVERIFY(invoices.locate("NUMERO_NF", "20"));
+    invoices.edit();
+    invoices.setValue("NUMERO_NF", "21");
+    QCOMPARE(model.index(invoices.recNo(), numero).data().toString(), QString("21"));
+    invoices.post();
+    invoices.setDisplayFormat("VALOR", ",0.00;-,0.00");
+    QCOMPARE(model.index(invoices.recNo(), valor).data().toString(), QString("2,50"));
+    invoices.deleteCurrent();
+    QCOMPARE(model.rowCount(), initial);
+
+    Database other;
+    other.open(app_->databasePath());
+    other.exec("INSERT INTO TB_MEI_NFS (NUMERO_NF, VALOR, ANO) VALUES ('40', 700, 2024)");
+    invoices.refresh();
+    QCOMPARE(model.rowCount(), initial + 1);
+    invoices.last();
+    QCOMPARE(model.index(model.rowCount() - 1, numero).data().toString(), QString("40"));
+    invoices.close();
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TestData::lockedFileNeverThrowsFromTheModel_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("query") << "query";
+    QTest::newRow("table") << "table";
+    QTest::newRow("table opened for appending") << "appending";
+}
+
+// Another program holds the file past the busy timeout after the dataset opened, while a grid
+// lays itself out and paints.
+void TestData::lockedFileNeverThrowsFromTheModel() {
+    QFETCH(QString, kind);
+    db_->exec("INSERT INTO TB_USUARIO (NOME) VALUES ('ANA'), ('BIA')");
+    db_->exec("PRAGMA busy_timeout = 200");
+    Dataset users(*db_, "users");
+    if (kind == "query")
+        users.setSql("select * from TB_usuario");
+    else
+        users.setTableName("TB_USUARIO");
+    DatasetModel model(&users, "DSusers");
+    model.setColumns({{"NOME", "Nome"}, {"SETOR", "Setor"}});
+    kind == "appending" ? users.openForAppending() : users.open();
+
+    Database other;
+    other.open(app_->databasePath());
+    other.exec("BEGIN EXCLUSIVE");
+    auto release = qScopeGuard([&] { other.exec("ROLLBACK"); });
+
+    const int shown = kind == "appending" ? 0 : 2;
+    QCOMPARE(model.rowCount(), shown);
+    QCOMPARE(model.columnCount(), 2);
+    if (shown > 0) {
+        QCOMPARE(model.index(1, 0).data().toString(), QString("BIA"));
+        QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Nome"));
+    }
+    // A window opened now lays out and paints its grid.
+    DBGrid grid;
+    grid.setDataSource(&model);
+    grid.setColumns({{"NOME", "Nome", 100}, {"SETOR", "Setor", 100}});
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(!grid.grab().isNull());
+    if (kind == "appending") {
+        // Reading its rows is an action of the program, which is told why it failed.
+        QVERIFY_THROWS_EXCEPTION(DbError, users.recordCount());
+        QCOMPARE(model.rowCount(), 0);
+    }
+    // Reading again is where a failure surfaces, as an error the caller shows.
+    QVERIFY_THROWS_EXCEPTION(DbError, users.refresh());
+    QVERIFY(!users.isActive());
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(!model.index(0, 0).data().isValid());
+    QVERIFY(!grid.grab().isNull());
+
+    release.dismiss();
+    other.exec("ROLLBACK");
+    users.open();
+    QCOMPARE(model.rowCount(), 2);
 }
 
 QTEST_MAIN(TestData)

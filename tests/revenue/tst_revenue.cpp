@@ -26,6 +26,7 @@ const QString kCommerceWithout =
     QStringLiteral("I – Revenda de mercadorias com dispensa de emissão de documento fiscal ");
 const QString kServicesWith =
     QStringLiteral("VIII – Receita com prestação de serviços com documento fiscal emitido");
+const QString kAboveLimit = QStringLiteral("O valor máximo de um lançamento é R$ 999.999.999,99.");
 
 } // namespace
 
@@ -63,6 +64,11 @@ private slots:
     void typeDialog_data();
     void typeDialog();
     void detailFailureStoresNothing();
+    void postingLimit_data();
+    void postingLimit();
+    void salvarRefusesAnAmountAboveTheLimit_data();
+    void salvarRefusesAnAmountAboveTheLimit();
+    void gridCorrectionAboveTheLimit();
     void twoProgramsPostingAtOnce();
 
 private:
@@ -708,6 +714,164 @@ void TestRevenue::detailFailureStoresNothing() {
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
     QCOMPARE(one("SELECT group_concat(ID_TRANS) FROM TB_MEI_RECEITAS").toString(), QString("1"));
     QCOMPARE(one("SELECT count(*) FROM TB_MEI_COMERCIO").toInt(), 1);
+}
+
+void TestRevenue::postingLimit_data() {
+    QTest::addColumn<QString>("without");
+    QTest::addColumn<QString>("with");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("the maximum") << "999.999.999,99"
+                                 << "0" << true;
+    QTest::newRow("a centavo above") << "1.000.000.000,00"
+                                     << "0" << false;
+    QTest::newRow("a centavo above, with a document") << "0"
+                                                      << "1.000.000.000,00" << false;
+    QTest::newRow("total above") << "999.999.999,99"
+                                 << "0,01" << false;
+    QTest::newRow("the largest amount once accepted") << "99.999.999.999.999,99"
+                                                      << "99.999.999.999.999,99" << false;
+    QTest::newRow("a negative amount beyond") << "-1.000.000.000,00"
+                                              << "0" << false;
+}
+
+// The posting service refuses what any caller hands it above the maximum.
+void TestRevenue::postingLimit() {
+    QFETCH(QString, without);
+    QFETCH(QString, with);
+    QFETCH(bool, accepted);
+    RevenueEntry entry;
+    entry.activity = 1;
+    entry.withoutDocument = *Money::parse(without);
+    entry.withDocument = *Money::parse(with);
+    entry.withCaption = "II – Revenda de mercadorias com documento fiscal emitido";
+    entry.withoutCaption = kCommerceWithout;
+    entry.periodo = "MARÇO";
+    entry.ano = 2024;
+    entry.day = QDate(2024, 3, 15);
+    if (accepted) {
+        QCOMPARE(postRevenueEntry(*DM, entry), 1);
+        QCOMPARE(one("SELECT RECEITAS_TOTAL FROM TB_MEI_RECEITAS").toLongLong(),
+                 (entry.withDocument + entry.withoutDocument).units());
+    } else {
+        try {
+            postRevenueEntry(*DM, entry);
+            QFAIL("the amount was accepted");
+        } catch (const Error& e) {
+            QCOMPARE(e.message(), kAboveLimit);
+        }
+        QCOMPARE(one("SELECT count(*) FROM TB_MEI_RECEITAS").toInt(), 0);
+        QVERIFY(!DM->TBmeiReceitas->isEditing());
+        QVERIFY(!DM->QRcomercio->isEditing());
+    }
+    QCOMPARE(one("SELECT count(*) FROM TB_MEI_COMERCIO").toInt(), accepted ? 1 : 0);
+}
+
+void TestRevenue::salvarRefusesAnAmountAboveTheLimit_data() {
+    QTest::addColumn<int>("activity");
+    QTest::addColumn<QString>("f1");
+    QTest::addColumn<QString>("f2");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("commerce, without a document") << 1 << "100000000000"
+                                                  << ""
+                                                  << "1.000.000.000,00";
+    QTest::newRow("industry, with a document") << 2 << ""
+                                               << "100000000000"
+                                               << "0,00";
+    QTest::newRow("services, the two together") << 3 << "99999999999"
+                                                << "1"
+                                                << "999.999.999,99";
+    QTest::newRow("more digits than any amount holds") << 1 << "123456789012345678901"
+                                                       << ""
+                                                       << "1234567890123456789,01";
+}
+
+// Salvar with an amount above the maximum: the message, nothing stored, the entry still on its
+// page to be corrected; corrected, it posts.
+void TestRevenue::salvarRefusesAnAmountAboveTheLimit() {
+    QFETCH(int, activity);
+    QFETCH(QString, f1);
+    QFETCH(QString, f2);
+    QFETCH(QString, shown);
+    auto* w = openEntry("MARÇO", "2024");
+    post(w, activity, f1, f2);
+    QCOMPARE(w->field1(activity)->text(), shown);
+    QCOMPARE(app_->messages().shown.size(), 1);
+    QCOMPARE(app_->messages().shown.last().kind, QString("error"));
+    QCOMPARE(app_->messages().shown.last().text, kAboveLimit);
+    QCOMPARE(one("SELECT count(*) FROM TB_MEI_RECEITAS").toInt(), 0);
+    QCOMPARE(one("SELECT (SELECT count(*) FROM TB_MEI_COMERCIO) + (SELECT count(*) FROM "
+                 "TB_MEI_INDUSTRIA) + (SELECT count(*) FROM TB_MEI_SERVICO)")
+                 .toInt(),
+             0);
+    QCOMPARE(w->PGC->currentIndex(), activity);
+    QVERIFY(w->PGC->isTabVisible(activity));
+    QCOMPARE(buttonsOf(w), (Buttons{false, true, false, true, false}));
+    QCOMPARE(w->LBnum->text(), QString("0"));
+
+    // The user types a smaller amount over the refused one and saves again.
+    for (QLineEdit* field : {w->field1(activity), w->field2(activity)}) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+    }
+    typeText(w->field1(activity), "99999999999");
+    QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
+    QCOMPARE(app_->messages().texts().last(), kPosted);
+    QCOMPARE(one("SELECT RECEITAS_TOTAL FROM TB_MEI_RECEITAS").toLongLong(), 9999999999900LL);
+    QCOMPARE(w->PGC->currentIndex(), 0);
+}
+
+// A correction typed into the grid above the maximum: the message, nothing stored, the row still
+// open in its grid; corrected, it is stored.
+void TestRevenue::gridCorrectionAboveTheLimit() {
+    auto* w = openEntry("MARÇO", "2024");
+    post(w, 1, "10000", "");
+    DBGrid* grid = w->DBGcom;
+    const int semColumn = 3;
+    const auto cellCentre = [&](int column) {
+        return grid->visualRect(grid->model()->index(0, column)).center();
+    };
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(semColumn));
+    grid->setFocus();
+    QTest::mouseClick(w->BTaltera, Qt::LeftButton);
+    QVERIFY(grid->writable());
+    const auto typeInCell = [&](const QString& text) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(semColumn));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(semColumn));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), grid->model()->index(0, semColumn).data().toString());
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        // Tab stores the cell and leaves the column, which recomputes the row's total.
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(grid->currentIndex().column(), semColumn + 1);
+    };
+    typeInCell("1.000.000.000,00");
+    QCOMPARE(grid->model()->index(0, 4).data().toString(), QString("1.000.000.000,00"));
+    const int before = static_cast<int>(app_->messages().shown.size());
+    QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
+    QCOMPARE(app_->messages().shown.size(), before + 1);
+    QCOMPARE(app_->messages().shown.last().kind, QString("error"));
+    QCOMPARE(app_->messages().shown.last().text, kAboveLimit);
+    QCOMPARE(one("SELECT SEM_NF_VALOR || '/' || TOTAL FROM TB_MEI_COMERCIO").toString(),
+             QString("1000000/1000000"));
+    QCOMPARE(one("SELECT COM_VAL_SNF || '/' || RECEITAS_TOTAL FROM TB_MEI_RECEITAS").toString(),
+             QString("1000000/1000000"));
+    QVERIFY(grid->writable());
+    QVERIFY(DM->QRcomercio->isEditing());
+    QVERIFY(w->BTsalvar->isEnabled());
+    // Clicking about the row being corrected does not store it behind Salvar's back.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(1));
+    QVERIFY(DM->QRcomercio->isEditing());
+    QCOMPARE(one("SELECT SEM_NF_VALOR FROM TB_MEI_COMERCIO").toLongLong(), 1000000LL);
+
+    typeInCell("150,00");
+    QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
+    QVERIFY(!grid->writable());
+    QCOMPARE(one("SELECT SEM_NF_VALOR || '/' || TOTAL FROM TB_MEI_COMERCIO").toString(),
+             QString("1500000/1500000"));
+    QCOMPARE(w->LBcom->text(), QString("150,00"));
 }
 
 void TestRevenue::twoProgramsPostingAtOnce() {
