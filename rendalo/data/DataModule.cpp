@@ -165,28 +165,64 @@ void TDM::DataModuleCreate() {
         setup.exec();
         return;
     }
-    if (pConexao == kServidor || pConexao == kEstacao) {
+    if (pConexao == kServidor) {
         vSource = app::folder();
         Con.setFileName(programDatabase());
+        conectaSEVIDOR();
+    } else if (pConexao == kEstacao) {
+        // A workstation works on the shared file it was set up with: SQLite has no linked
+        // tables, so a database of its own would silently split the books between computers.
+        vSource = ini.readString(QStringLiteral("acesso"), QStringLiteral("banco"));
+        Con.setFileName(vSource);
         conectaSEVIDOR();
     }
 }
 
 void TDM::conectaSEVIDOR() {
+    // The settings are written before connecting; a file that cannot be written does not keep
+    // the program from working with a database that opens, but the user learns of it.
+    QString settingsFailure;
     try {
         IniFile ini(baseServPath());
         ini.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), vSource);
         ini.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"), pConexao);
+    } catch (const std::exception& e) {
+        settingsFailure = errorText(e);
+    }
+    QString cause;
+    try {
         for (Dataset* t : tables())
             t->close();
         Con.close();
         Con.open();
-        for (Dataset* t : tables())
-            t->open();
     } catch (const std::exception& e) {
-        qWarning("conectaSEVIDOR: %s", qUtf8Printable(errorText(e)));
+        cause = errorText(e);
+    }
+    if (cause.isEmpty()) {
+        for (Dataset* t : tables()) {
+            try {
+                t->open();
+            } catch (const std::exception& e) {
+                cause = QStringLiteral("O banco de dados \"%1\" não serve a este programa: %2")
+                            .arg(Con.fileName(), errorText(e));
+                break;
+            }
+        }
+    }
+    if (!cause.isEmpty()) {
+        qWarning("conectaSEVIDOR: %s", qUtf8Printable(cause));
+        if (!settingsFailure.isEmpty())
+            cause += QStringLiteral("\n\n") + settingsFailure;
         Messages::instance().error(QStringLiteral("Houve Problemas ao conectar a base de dados!"),
-                                   QStringLiteral("CONEXÃO FALHOU"));
+                                   QStringLiteral("CONEXÃO FALHOU"), cause);
         app::terminate();
+        return;
+    }
+    if (!settingsFailure.isEmpty()) {
+        qWarning("conectaSEVIDOR: %s", qUtf8Printable(settingsFailure));
+        Messages::instance().warning(
+            QStringLiteral("Não foi possível gravar as configurações de conexão (BaseServ.ini). "
+                           "O banco de dados foi aberto e o trabalho pode continuar."),
+            {}, settingsFailure);
     }
 }
