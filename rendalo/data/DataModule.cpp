@@ -5,6 +5,9 @@
 #include "platform/Messages.h"
 #include "rendalo/data/TF_Conecta.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 TDM* DM = nullptr;
 
 namespace {
@@ -149,6 +152,13 @@ QString TDM::programDatabase() {
     return app::path(QStringLiteral("Base/BD.mdb"));
 }
 
+QString TDM::databaseAt(const QString& location) {
+    const QString path = QDir::fromNativeSeparators(location);
+    if (path.endsWith(QLatin1Char('/')) || QFileInfo(path).isDir())
+        return QDir(path).filePath(QStringLiteral("Base/BD.mdb"));
+    return location;
+}
+
 QList<Dataset*> TDM::tables() const {
     return {TB_Instituicao, TB_usuario,    TBcomercio,  TBindustria,
             TBservico,      TBmeiReceitas, TBrelatorio, TBcompras};
@@ -173,7 +183,7 @@ void TDM::DataModuleCreate() {
         // A workstation works on the shared file it was set up with: SQLite has no linked
         // tables, so a database of its own would silently split the books between computers.
         vSource = ini.readString(QStringLiteral("acesso"), QStringLiteral("banco"));
-        Con.setFileName(vSource);
+        Con.setFileName(databaseAt(vSource));
         conectaSEVIDOR();
     }
 }

@@ -31,6 +31,9 @@ public:
     static QString baseServPath();
     // The database under the program folder.
     static QString programDatabase();
+    // The database file a stored location names: the file itself, or, for a program folder (a
+    // folder, or a text ending in a separator), the database under it, as a server keeps it.
+    static QString databaseAt(const QString& location);
 
     Database Con;
     QString pConexao;

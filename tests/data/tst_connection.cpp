@@ -94,6 +94,8 @@ private slots:
     void savedMode_data();
     void savedMode();
     void workstationPostsIntoSharedFile();
+    void stationStoredAsFolder_data();
+    void stationStoredAsFolder();
     void stationWithoutSharedFile_data();
     void stationWithoutSharedFile();
     void savedNamesInOtherCase();
@@ -660,6 +662,38 @@ void TestConnection::workstationPostsIntoSharedFile() {
              QStringLiteral("1,2,3"));
     QCOMPARE(app_->scalar(QStringLiteral("SELECT count(*) FROM TB_MEI_RECEITAS")).toInt(), 0);
     QCOMPARE(app_->scalar(QStringLiteral("SELECT count(*) FROM TB_MEI_SERVICO")).toInt(), 0);
+}
+
+void TestConnection::stationStoredAsFolder_data() {
+    // A location that names a program folder: the database under it, as a server keeps it.
+    // Either the folder of a program run from the server's share, or, as earlier versions wrote
+    // at every start, the workstation's own folder.
+    QTest::addColumn<bool>("ownFolder");
+    QTest::newRow("shared program folder") << false;
+    QTest::newRow("own program folder") << true;
+}
+
+void TestConnection::stationStoredAsFolder() {
+    QFETCH(bool, ownFolder);
+    QTemporaryDir shared;
+    const QString folder =
+        ownFolder ? app_->folder() : QDir::toNativeSeparators(shared.path()) + QDir::separator();
+    const QString file =
+        QDir(QDir::fromNativeSeparators(folder)).filePath(QStringLiteral("Base/BD.mdb"));
+    if (!ownFolder)
+        createDatabase(file);
+    {
+        IniFile ini(TDM::baseServPath());
+        ini.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), folder);
+        ini.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"),
+                        QStringLiteral("estação"));
+    }
+    createDataModule();
+    QVERIFY(!setupShown_);
+    QVERIFY2(app_->messages().shown.isEmpty(), qPrintable(app_->messages().texts().join('\n')));
+    QVERIFY(DM->Con.isOpen());
+    QCOMPARE(QDir::cleanPath(DM->Con.file()), QDir::cleanPath(file));
+    QCOMPARE(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")), folder);
 }
 
 void TestConnection::stationWithoutSharedFile_data() {
