@@ -43,9 +43,9 @@ constexpr int kCompanyCount = static_cast<int>(std::size(kCompanies));
 // Every message is a failure here: nothing should go wrong, and nobody is there to answer.
 class CountingMessages : public Messages {
 public:
-    void information(const QString& text, const QString&) override { note(text); }
-    void warning(const QString& text, const QString&) override { note(text); }
-    void error(const QString& text, const QString&) override { note(text); }
+    void information(const QString& text, const QString&, const QString&) override { note(text); }
+    void warning(const QString& text, const QString&, const QString&) override { note(text); }
+    void error(const QString& text, const QString&, const QString&) override { note(text); }
     bool question(const QString& text, const QString&) override {
         note(text);
         return false;

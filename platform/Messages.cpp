@@ -14,6 +14,14 @@ std::unique_ptr<Messages>& current() {
 QString captionOr(const QString& caption) {
     return caption.isNull() ? QApplication::applicationName() : caption;
 }
+
+void showBox(QMessageBox::Icon icon, const QString& text, const QString& caption,
+             const QString& detail) {
+    QMessageBox box(icon, captionOr(caption), text, QMessageBox::Ok, QApplication::activeWindow());
+    if (!detail.isEmpty())
+        box.setDetailedText(detail);
+    box.exec();
+}
 } // namespace
 
 Messages& Messages::instance() {
@@ -39,16 +47,17 @@ bool guarded(const std::function<void()>& action) {
     }
 }
 
-void ScreenMessages::information(const QString& text, const QString& caption) {
-    QMessageBox::information(QApplication::activeWindow(), captionOr(caption), text);
+void ScreenMessages::information(const QString& text, const QString& caption,
+                                 const QString& detail) {
+    showBox(QMessageBox::Information, text, caption, detail);
 }
 
-void ScreenMessages::warning(const QString& text, const QString& caption) {
-    QMessageBox::warning(QApplication::activeWindow(), captionOr(caption), text);
+void ScreenMessages::warning(const QString& text, const QString& caption, const QString& detail) {
+    showBox(QMessageBox::Warning, text, caption, detail);
 }
 
-void ScreenMessages::error(const QString& text, const QString& caption) {
-    QMessageBox::critical(QApplication::activeWindow(), captionOr(caption), text);
+void ScreenMessages::error(const QString& text, const QString& caption, const QString& detail) {
+    showBox(QMessageBox::Critical, text, caption, detail);
 }
 
 bool ScreenMessages::question(const QString& text, const QString& caption) {

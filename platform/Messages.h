@@ -9,14 +9,19 @@
 class QWidget;
 
 // Every message box of the program goes through here; tests install a scripted replacement that
-// records each text and answers questions from a queue.
+// records each text and answers questions from a queue. A detail text, when given, says what lies
+// behind the message (the file and the reason) for whoever has to set things right; the box
+// shows it on request.
 class Messages {
 public:
     virtual ~Messages() = default;
 
-    virtual void information(const QString& text, const QString& caption = {}) = 0;
-    virtual void warning(const QString& text, const QString& caption = {}) = 0;
-    virtual void error(const QString& text, const QString& caption = {}) = 0;
+    virtual void information(const QString& text, const QString& caption = {},
+                             const QString& detail = {}) = 0;
+    virtual void warning(const QString& text, const QString& caption = {},
+                         const QString& detail = {}) = 0;
+    virtual void error(const QString& text, const QString& caption = {},
+                       const QString& detail = {}) = 0;
     // A Yes/No question; true for Yes.
     virtual bool question(const QString& text, const QString& caption = {}) = 0;
 
@@ -35,8 +40,8 @@ bool guarded(const std::function<void()>& action);
 // Message boxes on the screen, parented to the active window.
 class ScreenMessages : public Messages {
 public:
-    void information(const QString& text, const QString& caption) override;
-    void warning(const QString& text, const QString& caption) override;
-    void error(const QString& text, const QString& caption) override;
+    void information(const QString& text, const QString& caption, const QString& detail) override;
+    void warning(const QString& text, const QString& caption, const QString& detail) override;
+    void error(const QString& text, const QString& caption, const QString& detail) override;
     bool question(const QString& text, const QString& caption) override;
 };

@@ -5,6 +5,9 @@
 #include "platform/Messages.h"
 #include "rendalo/data/TF_Conecta.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 TDM* DM = nullptr;
 
 namespace {
@@ -149,6 +152,13 @@ QString TDM::programDatabase() {
     return app::path(QStringLiteral("Base/BD.mdb"));
 }
 
+QString TDM::databaseAt(const QString& location) {
+    const QString path = QDir::fromNativeSeparators(location);
+    if (path.endsWith(QLatin1Char('/')) || QFileInfo(path).isDir())
+        return QDir(path).filePath(QStringLiteral("Base/BD.mdb"));
+    return location;
+}
+
 QList<Dataset*> TDM::tables() const {
     return {TB_Instituicao, TB_usuario,    TBcomercio,  TBindustria,
             TBservico,      TBmeiReceitas, TBrelatorio, TBcompras};
@@ -165,35 +175,70 @@ void TDM::DataModuleCreate() {
         setup.exec();
         return;
     }
-    if (pConexao == kServidor || pConexao == kEstacao) {
+    if (pConexao == kServidor) {
         vSource = app::folder();
         Con.setFileName(programDatabase());
+        conectaSEVIDOR();
+    } else if (pConexao == kEstacao) {
+        // A workstation works on the shared file it was set up with: SQLite has no linked
+        // tables, so a database of its own would silently split the books between computers.
+        vSource = ini.readString(QStringLiteral("acesso"), QStringLiteral("banco"));
+        Con.setFileName(databaseAt(vSource));
         conectaSEVIDOR();
     }
 }
 
 void TDM::conectaSEVIDOR() {
+    // The settings are written before connecting; a file that cannot be written does not keep
+    // the program from working with a database that opens, but the user learns of it.
+    QString settingsFailure;
     try {
         IniFile ini(baseServPath());
         ini.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), vSource);
         ini.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"), pConexao);
+    } catch (const std::exception& e) {
+        settingsFailure = errorText(e);
+    }
+    QString cause;
+    try {
         for (Dataset* t : tables())
             t->close();
         Con.close();
         Con.open();
+    } catch (const std::exception& e) {
+        cause = errorText(e);
+    }
+    if (cause.isEmpty()) {
         // The revenue tables grow with every posting and are only appended to: their rows are
         // not read at each start. The others are read now, as the windows show them.
         const QList<Dataset*> appendedTo = {TBcomercio, TBindustria, TBservico, TBmeiReceitas};
         for (Dataset* t : tables()) {
-            if (appendedTo.contains(t))
-                t->openForAppending();
-            else
-                t->open();
+            try {
+                if (appendedTo.contains(t))
+                    t->openForAppending();
+                else
+                    t->open();
+            } catch (const std::exception& e) {
+                cause = QStringLiteral("O banco de dados \"%1\" não serve a este programa: %2")
+                            .arg(Con.fileName(), errorText(e));
+                break;
+            }
         }
-    } catch (const std::exception& e) {
-        qWarning("conectaSEVIDOR: %s", qUtf8Printable(errorText(e)));
+    }
+    if (!cause.isEmpty()) {
+        qWarning("conectaSEVIDOR: %s", qUtf8Printable(cause));
+        if (!settingsFailure.isEmpty())
+            cause += QStringLiteral("\n\n") + settingsFailure;
         Messages::instance().error(QStringLiteral("Houve Problemas ao conectar a base de dados!"),
-                                   QStringLiteral("CONEXÃO FALHOU"));
+                                   QStringLiteral("CONEXÃO FALHOU"), cause);
         app::terminate();
+        return;
+    }
+    if (!settingsFailure.isEmpty()) {
+        qWarning("conectaSEVIDOR: %s", qUtf8Printable(settingsFailure));
+        Messages::instance().warning(
+            QStringLiteral("Não foi possível gravar as configurações de conexão (BaseServ.ini). "
+                           "O banco de dados foi aberto e o trabalho pode continuar."),
+            {}, settingsFailure);
     }
 }

@@ -13,14 +13,16 @@
 class TDM : public QObject {
     Q_OBJECT
 public:
-    // Creating the module runs DataModuleCreate: it reads BaseServ.ini and connects, or shows the
-    // connection setup window on the first start.
+    // Creating the module runs DataModuleCreate: it reads BaseServ.ini and connects (a server to
+    // the database under the program folder, a workstation to the shared file stored there), or
+    // shows the connection setup window on the first start.
     explicit TDM(QObject* parent = nullptr);
     ~TDM() override;
 
     void DataModuleCreate();
     // Rewrites BaseServ.ini, reconnects Con to the file set by the caller and opens every table;
-    // any failure shows "Houve Problemas ao conectar a base de dados!" and requests termination.
+    // a failure to connect shows "Houve Problemas ao conectar a base de dados!" with the cause
+    // as its detail and requests termination. A BaseServ.ini that cannot be written only warns.
     void conectaSEVIDOR();
 
     // The tables opened when connecting, in the order they are opened.
@@ -29,6 +31,9 @@ public:
     static QString baseServPath();
     // The database under the program folder.
     static QString programDatabase();
+    // The database file a stored location names: the file itself, or, for a program folder (a
+    // folder, or a text ending in a separator), the database under it, as a server keeps it.
+    static QString databaseAt(const QString& location);
 
     Database Con;
     QString pConexao;

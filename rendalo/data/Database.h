@@ -8,20 +8,32 @@
 #include <QVariant>
 #include <QVariantMap>
 
-// A database error: the engine's message and the statement that failed.
+#include <chrono>
+#include <functional>
+
+// A database error: the message, the statement that failed and, when the engine raised it, the
+// engine's result code and its own text.
 class DbError : public Error {
 public:
-    DbError(const QString& message, const QString& sql = {})
-        : Error(sql.isEmpty() ? message : message + QStringLiteral("\nSQL: ") + sql), sql_(sql) {}
+    DbError(const QString& message, const QString& sql = {}, int code = 0,
+            const QString& engineText = {})
+        : Error(sql.isEmpty() ? message : message + QStringLiteral("\nSQL: ") + sql), sql_(sql),
+          code_(code), engineText_(engineText) {}
     const QString& sql() const { return sql_; }
+    // The engine's primary result code (5: the file is held by another program); 0 otherwise.
+    int code() const { return code_; }
+    const QString& engineText() const { return engineText_; }
     QString className() const override { return QStringLiteral("EDatabaseError"); }
 
 private:
     QString sql_;
+    int code_;
+    QString engineText_;
 };
 
 // The one connection to a database file. It opens only a file that exists (a missing file is an
-// error, never a new empty database), waits for other programs that hold the file, keeps the
+// error, never a new empty database) and that this program can write (a file it could only read
+// would fail at the first posting), waits for other programs that hold the file, keeps the
 // rollback journal (the file may lie on a network share) and syncs fully so that a committed
 // write survives a power cut. Parameters are bound by name, matching without regard to case.
 class Database {
@@ -36,7 +48,8 @@ public:
     const QString& fileName() const { return fileName_; }
     // Opens the file named by setFileName.
     void open() { open(fileName_); }
-    // Opens the file; throws DbError. An open connection is closed first.
+    // Opens the file and checks that it can be written, without changing it; throws DbError with
+    // the file's name and the reason. An open connection is closed first.
     void open(const QString& file);
     // Opens a private database in memory (schema descriptions, tests).
     void openInMemory();
@@ -57,8 +70,25 @@ public:
 
     // Busy timeout of every connection, in milliseconds.
     static constexpr int BusyTimeoutMs = 15000;
+    // How long a connection waits for a file that another program holds (tests shorten it);
+    // zero or less puts back BusyTimeoutMs.
+    static void setBusyTimeout(std::chrono::milliseconds timeout);
+    static std::chrono::milliseconds busyTimeout();
+
+    // What the program shows while an open waits for a file that another program holds:
+    // begin(file) when the wait begins (after a short grace, so that a brief write of another
+    // workstation shows nothing), end() when it is over, opened or not.
+    struct WaitNotice {
+        std::function<void(const QString& file)> begin;
+        std::function<void()> end;
+    };
+    static void setWaitNotice(WaitNotice notice);
 
 private:
+    // Reads the file's header and tries a write that is rolled back.
+    void checkReadWrite();
+    void setTimeout(std::chrono::milliseconds timeout);
+
     QString connectionName_;
     QString fileName_;
     QString file_;

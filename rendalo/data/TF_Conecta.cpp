@@ -1,6 +1,7 @@
 #include "rendalo/data/TF_Conecta.h"
 
 #include "platform/Application.h"
+#include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/WindowFrame.h"
@@ -9,6 +10,8 @@
 #include "rendalo/shell/TF_Iniciar.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QStyle>
@@ -63,6 +66,9 @@ TF_Conecta::TF_Conecta(QWidget* parent) : QDialog(parent) {
     BTseldir = new QPushButton(QStringLiteral("...."), pnLocal);
     BTseldir->setObjectName(QStringLiteral("BTseldir"));
     BTseldir->setAccessibleName(QStringLiteral("Escolher pasta"));
+    // As narrow as its caption: beside the 390-pixel location it must fit the window's width,
+    // where a push button's usual minimum width would push it over the edit.
+    BTseldir->setFixedWidth(BTseldir->fontMetrics().horizontalAdvance(BTseldir->text()) + 16);
     lbcaminho = new QLabel(QStringLiteral("Ex: \\\\servidor\\c\\base.mdb"), pnLocal);
     lbcaminho->setObjectName(QStringLiteral("lbcaminho"));
     lbcaminho->setStyleSheet(QStringLiteral("color: silver"));
@@ -159,9 +165,22 @@ void TF_Conecta::CombotipoClick() {
     pnLocal->setVisible(Combotipo->currentIndex() == 1);
 }
 
+QString TF_Conecta::pickerStartFolder() const {
+    const QString typed = QDir::fromNativeSeparators(edtLocal->text().trimmed());
+    if (!typed.isEmpty() && QDir::isAbsolutePath(typed)) {
+        const QFileInfo location(typed);
+        if (location.isDir())
+            return location.absoluteFilePath();
+        if (QFileInfo(location.absolutePath()).isDir())
+            return location.absolutePath();
+    }
+    return app::folder();
+}
+
 void TF_Conecta::BTseldirClick() {
     if (!F_Diretorio)
         new TF_Diretorio(nullptr);
+    F_Diretorio->setCurrentFolder(pickerStartFolder());
     F_Diretorio->exec();
 }
 
@@ -183,11 +202,7 @@ void TF_Conecta::connectServer() {
     if (!opened)
         return;
     DM->pConexao = QStringLiteral("servidor");
-    if (!guarded([] {
-            IniFile(TDM::baseServPath())
-                .writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"), DM->pConexao);
-        }))
-        return;
+    writeSettings({});
     DM->conectaSEVIDOR();
     closing_ = true;
     accept();
@@ -210,15 +225,22 @@ void TF_Conecta::connectStation() {
     if (!opened)
         return;
     DM->pConexao = QStringLiteral("estação");
-    if (!guarded([&] {
-            IniFile ini(TDM::baseServPath());
-            ini.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), location);
-            ini.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"), DM->pConexao);
-        }))
-        return;
+    writeSettings(location);
     DM->conectaSEVIDOR();
     closing_ = true;
     accept();
+}
+
+void TF_Conecta::writeSettings(const QString& location) {
+    try {
+        IniFile ini(TDM::baseServPath());
+        if (!location.isNull())
+            ini.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), location);
+        ini.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"), DM->pConexao);
+    } catch (const Error&) {
+        // conectaSEVIDOR writes the same values next and tells the user when that fails; the
+        // connection goes on.
+    }
 }
 
 void TF_Conecta::SpeedButton1Click() {

@@ -39,8 +39,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // Where the folder picker opens: the folder of the typed location when it exists, otherwise
+    // the program folder.
+    QString pickerStartFolder() const;
+
 private:
     void connectServer();
+    // Mode (and, when given, location) into BaseServ.ini.
+    void writeSettings(const QString& location);
     void connectStation();
     bool shownOnce_ = false;
     bool closing_ = false;

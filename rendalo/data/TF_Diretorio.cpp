@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 TF_Diretorio* F_Diretorio = nullptr;
@@ -70,6 +71,23 @@ TF_Diretorio::TF_Diretorio(QWidget* parent) : QDialog(parent) {
     });
     connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { LBdir->setText(QDir::toNativeSeparators(currentFolder())); });
+    // The model reads and sorts folders in the background: the folders it lists above the
+    // selected one move it out of view. The list follows the selected folder until the person
+    // takes over the list.
+    follow_ = new QTimer(this);
+    follow_->setSingleShot(true);
+    follow_->setInterval(0);
+    connect(follow_, &QTimer::timeout, this, [this] { showCurrent(); });
+    const auto changed = [this] {
+        if (following_)
+            follow_->start();
+    };
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, changed);
+    connect(folders_, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(folders_, &QAbstractItemModel::layoutChanged, this, changed);
+    DirectoryListBox1->viewport()->installEventFilter(this);
+    DirectoryListBox1->verticalScrollBar()->installEventFilter(this);
+    DirectoryListBox1->installEventFilter(this);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 
@@ -93,8 +111,33 @@ void TF_Diretorio::setCurrentFolder(const QString& folder) {
     if (!index.isValid())
         return;
     DirectoryListBox1->setCurrentIndex(index);
-    DirectoryListBox1->scrollTo(index);
+    following_ = true;
+    showCurrent();
     LBdir->setText(QDir::toNativeSeparators(currentFolder()));
+}
+
+void TF_Diretorio::showCurrent() {
+    const QModelIndex index = DirectoryListBox1->currentIndex();
+    if (index.isValid())
+        DirectoryListBox1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+bool TF_Diretorio::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        following_ = false;
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_Diretorio::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    showCurrent();
 }
 
 void TF_Diretorio::BitBtn1Click() {

@@ -5,6 +5,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 
 // Folder picker: a drive list, the folders of the chosen drive, and the folder selected.
@@ -30,9 +31,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Scrolls the list to the selected folder, its parents opened.
+    void showCurrent();
     QFileSystemModel* folders_;
+    QTimer* follow_;
+    bool following_ = false;
 };
 
 extern TF_Diretorio* F_Diretorio;

@@ -4,15 +4,71 @@
 #include "platform/BrFormat.h"
 #include "platform/KeyFilter.h"
 #include "rendalo/data/DataModule.h"
+#include "rendalo/data/Database.h"
 #include "rendalo/shell/TF_Iniciar.h"
 #include "rendalo/shell/TF_Splash.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 
 #include <memory>
+
+namespace {
+// While start-up connects, a database file that another program holds would leave the screen
+// empty for the whole wait: a small window says what the program waits for, under the busy
+// cursor, until the wait is over.
+class DatabaseWaitNotice {
+public:
+    DatabaseWaitNotice() {
+        Database::setWaitNotice({[this](const QString& file) { begin(file); }, [this] { end(); }});
+    }
+    ~DatabaseWaitNotice() {
+        Database::setWaitNotice({});
+        end();
+    }
+    DatabaseWaitNotice(const DatabaseWaitNotice&) = delete;
+    DatabaseWaitNotice& operator=(const DatabaseWaitNotice&) = delete;
+
+private:
+    void begin(const QString& file) {
+        end();
+        window_ = std::make_unique<QLabel>(
+            QStringLiteral("Aguardando o banco de dados…\n%1\nO arquivo está em uso por outro "
+                           "programa.")
+                .arg(QDir::toNativeSeparators(file)));
+        window_->setObjectName(QStringLiteral("AguardandoBanco"));
+        window_->setWindowTitle(QApplication::applicationName());
+        window_->setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint);
+        window_->setFrameStyle(QFrame::Box | QFrame::Plain);
+        window_->setMargin(16);
+        window_->setAlignment(Qt::AlignCenter);
+        window_->adjustSize();
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            window_->move(screen->availableGeometry().center() - window_->rect().center());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        busyCursor_ = true;
+        window_->show();
+        // Painted now: the wait that follows holds this thread.
+        window_->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    void end() {
+        if (busyCursor_)
+            QApplication::restoreOverrideCursor();
+        busyCursor_ = false;
+        window_.reset();
+    }
+
+    std::unique_ptr<QLabel> window_;
+    bool busyCursor_ = false;
+};
+} // namespace
 
 void prepareApplication(QApplication& application) {
     application.setApplicationName(QStringLiteral("Orvel"));
@@ -33,8 +89,10 @@ int runRendalo(QApplication& application, const std::function<void(TF_Iniciar*)>
     prepareApplication(application);
     auto mainWindow = std::make_unique<TF_Iniciar>();
     std::unique_ptr<TDM> dataModule;
-    if (!app::terminated())
+    if (!app::terminated()) {
+        const DatabaseWaitNotice waiting;
         dataModule = std::make_unique<TDM>();
+    }
     {
         // Shown even when termination was requested: its activation runs, and then the modal
         // display ends without the close handler.

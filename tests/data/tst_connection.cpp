@@ -7,6 +7,7 @@
 #include "rendalo/data/Database.h"
 #include "rendalo/data/TF_Conecta.h"
 #include "rendalo/data/TF_Diretorio.h"
+#include "rendalo/revenue/Posting.h"
 #include "rendalo/shell/TF_Iniciar.h"
 #include "tests/support/TestSupport.h"
 
@@ -22,8 +23,11 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -47,6 +51,7 @@ void choose(QComboBox* combo, const QString& text) {
     QTest::mouseMove(list->viewport(), list->visualRect(item).center());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
     QTRY_VERIFY(!list->isVisible());
+    QTRY_VERIFY(!QApplication::activePopupWidget());
     QCOMPARE(combo->currentText(), text);
 }
 
@@ -88,9 +93,23 @@ private slots:
 
     void savedMode_data();
     void savedMode();
+    void workstationPostsIntoSharedFile();
+    void stationStoredAsFolder_data();
+    void stationStoredAsFolder();
+    void stationWithoutSharedFile_data();
+    void stationWithoutSharedFile();
     void savedNamesInOtherCase();
     void brokenDatabase_data();
     void brokenDatabase();
+    void unwritableDatabase_data();
+    void unwritableDatabase();
+    void unwritableSettings_data();
+    void unwritableSettings();
+    void lockedDatabase_data();
+    void lockedDatabase();
+    void locationControlsFit();
+    void folderPickerStartFolder_data();
+    void folderPickerStartFolder();
 
     void programsShareOneFile();
 
@@ -133,8 +152,13 @@ void TestConnection::createDataModule(const std::function<void(TF_Conecta*)>& st
         if (!setup || !setup->isVisible())
             return;
         watcher_->stop();
-        setupShown_ = true;
-        if (steps)
+        // A person acts on the window once it is active. Acting earlier lets the window's own
+        // activation arrive while the combo's list is open, where it is ignored: the window then
+        // never gets the focus back when the list closes.
+        setupShown_ = QTest::qWaitForWindowActive(setup);
+        if (!setupShown_)
+            qWarning("the setup window was shown but never became active");
+        if (steps && setupShown_)
             steps(setup);
         if (setup->isVisible())
             setup->done(QDialog::Rejected);
@@ -267,16 +291,17 @@ void TestConnection::stationLocation() {
     QCOMPARE(iniValue(QStringLiteral("Conexao"), QStringLiteral("Modo")),
              QStringLiteral("estação"));
 
-    // The next start connects without the window, to the database under the program folder.
+    // The next start connects without the window, to the same file.
     dm_.reset();
     app_->messages().shown.clear();
     createDataModule();
     QVERIFY(!setupShown_);
     QVERIFY(app_->messages().shown.isEmpty());
     QVERIFY(DM->Con.isOpen());
-    QCOMPARE(DM->Con.file(), app_->databasePath());
+    QCOMPARE(DM->Con.file(), station);
+    QCOMPARE(DM->vSource, station);
     QCOMPARE(DM->pConexao, QStringLiteral("estação"));
-    QCOMPARE(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")), app_->folder());
+    QCOMPARE(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")), station);
 }
 
 void TestConnection::typingIntoComboDoesNotChangePanel() {
@@ -549,11 +574,14 @@ void TestConnection::savedMode() {
     QFETCH(QString, modo);
     QFETCH(bool, connects);
     QFETCH(bool, setupShown);
-    // A location the start-up does not use: it always opens the program's own database.
-    const QString server = QDir::toNativeSeparators(QStringLiteral("//servidor/c/Base/BD.mdb"));
+    // The stored location: a shared file in another folder. A server never uses it; a
+    // workstation connects to it.
+    QTemporaryDir shared;
+    const QString location = QDir::toNativeSeparators(shared.filePath(QStringLiteral("BD.mdb")));
+    createDatabase(location);
     {
         IniFile ini(TDM::baseServPath());
-        ini.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), server);
+        ini.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), location);
         if (!modo.isNull())
             ini.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"), modo);
     }
@@ -564,17 +592,142 @@ void TestConnection::savedMode() {
     QCOMPARE(DM->Con.isOpen(), connects);
     QCOMPARE(DM->pConexao, modo);
     if (connects) {
-        QCOMPARE(DM->Con.file(), app_->databasePath());
-        QCOMPARE(DM->vSource, app_->folder());
-        QCOMPARE(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")), app_->folder());
+        const bool station = modo == QStringLiteral("estação");
+        const QString file = station ? location : app_->databasePath();
+        const QString source = station ? location : app_->folder();
+        QCOMPARE(DM->Con.file(), file);
+        QCOMPARE(DM->vSource, source);
+        QCOMPARE(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")), source);
         for (Dataset* table : DM->tables())
             QVERIFY2(table->isActive(), qPrintable(table->objectName()));
     } else {
-        QCOMPARE(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")), server);
+        QCOMPARE(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")), location);
         // The first use of a table reports the engine's error.
         QVERIFY_THROWS_EXCEPTION(DbError, DM->TB_Instituicao->open());
     }
     QCOMPARE(iniValue(QStringLiteral("Conexao"), QStringLiteral("Modo")), modo);
+}
+
+void TestConnection::workstationPostsIntoSharedFile() {
+    // The server's file in a folder of its own; the workstation's folder has a database of its
+    // own too, which must stay untouched.
+    QTemporaryDir server;
+    const QString shared = QDir::toNativeSeparators(server.filePath(QStringLiteral("Base/BD.mdb")));
+    createDatabase(shared);
+    QVERIFY(QFile::exists(app_->databasePath()));
+    QVERIFY(app_->writeLogo());
+
+    const auto post = [](int start) {
+        RevenueEntry entry;
+        entry.activity = 3;
+        entry.withoutDocument = Money::fromCents(10000 * start);
+        entry.withoutCaption = QStringLiteral("SERVIÇOS PRESTADOS");
+        entry.periodo = QStringLiteral("MARÇO");
+        entry.ano = 2024;
+        entry.day = QDate(2024, 3, start);
+        return postRevenueEntry(*DM, entry);
+    };
+
+    for (int start = 1; start <= 3; ++start) {
+        const QByteArray where = "start " + QByteArray::number(start);
+        dm_.reset();
+        main_.reset();
+        main_ = std::make_unique<TF_Iniciar>();
+        createDataModule([&](TF_Conecta* w) {
+            choose(w->Combotipo, QStringLiteral("ESTAÇÃO"));
+            typeText(w->edtLocal, shared);
+            QTest::mouseClick(w->btconfirma, Qt::LeftButton);
+        });
+        // Only the first start asks.
+        QVERIFY2(setupShown_ == (start == 1), where);
+        QVERIFY2(app_->messages().shown.isEmpty(), qPrintable(app_->messages().texts().join('\n')));
+        QVERIFY2(!app::terminated(), where);
+        QVERIFY2(DM->Con.file() == shared, qPrintable(DM->Con.file()));
+        QVERIFY2(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")) == shared, where);
+        QVERIFY2(iniValue(QStringLiteral("Conexao"), QStringLiteral("Modo")) ==
+                     QStringLiteral("estação"),
+                 where);
+        QVERIFY2(post(start) == start, where);
+    }
+    dm_.reset();
+
+    Database server_db;
+    server_db.open(shared);
+    QCOMPARE(server_db.scalar(QStringLiteral("SELECT count(*) FROM TB_MEI_RECEITAS")).toInt(), 3);
+    QCOMPARE(server_db.scalar(QStringLiteral("SELECT count(*) FROM TB_MEI_SERVICO")).toInt(), 3);
+    QCOMPARE(server_db
+                 .scalar(QStringLiteral("SELECT group_concat(ID_TRANS) FROM "
+                                        "(SELECT ID_TRANS FROM TB_MEI_RECEITAS ORDER BY 1)"))
+                 .toString(),
+             QStringLiteral("1,2,3"));
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT count(*) FROM TB_MEI_RECEITAS")).toInt(), 0);
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT count(*) FROM TB_MEI_SERVICO")).toInt(), 0);
+}
+
+void TestConnection::stationStoredAsFolder_data() {
+    // A location that names a program folder: the database under it, as a server keeps it.
+    // Either the folder of a program run from the server's share, or, as earlier versions wrote
+    // at every start, the workstation's own folder.
+    QTest::addColumn<bool>("ownFolder");
+    QTest::newRow("shared program folder") << false;
+    QTest::newRow("own program folder") << true;
+}
+
+void TestConnection::stationStoredAsFolder() {
+    QFETCH(bool, ownFolder);
+    QTemporaryDir shared;
+    const QString folder =
+        ownFolder ? app_->folder() : QDir::toNativeSeparators(shared.path()) + QDir::separator();
+    const QString file =
+        QDir(QDir::fromNativeSeparators(folder)).filePath(QStringLiteral("Base/BD.mdb"));
+    if (!ownFolder)
+        createDatabase(file);
+    {
+        IniFile ini(TDM::baseServPath());
+        ini.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), folder);
+        ini.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"),
+                        QStringLiteral("estação"));
+    }
+    createDataModule();
+    QVERIFY(!setupShown_);
+    QVERIFY2(app_->messages().shown.isEmpty(), qPrintable(app_->messages().texts().join('\n')));
+    QVERIFY(DM->Con.isOpen());
+    QCOMPARE(QDir::cleanPath(DM->Con.file()), QDir::cleanPath(file));
+    QCOMPARE(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")), folder);
+}
+
+void TestConnection::stationWithoutSharedFile_data() {
+    QTest::addColumn<QString>("location"); // relative to a folder that is not there
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("file not there")
+        << QStringLiteral("servidor/Base/BD.mdb") << QStringLiteral("Não foi possível encontrar");
+    QTest::newRow("no location") << QString() << QStringLiteral("não foi informado");
+}
+
+void TestConnection::stationWithoutSharedFile() {
+    QFETCH(QString, location);
+    QFETCH(QString, detail);
+    if (!location.isEmpty())
+        location = QDir::toNativeSeparators(app_->path(location));
+    {
+        IniFile ini(TDM::baseServPath());
+        ini.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), location);
+        ini.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"),
+                        QStringLiteral("estação"));
+    }
+    createDataModule();
+    QVERIFY(!setupShown_);
+    QCOMPARE(app_->messages().shown.size(), 1);
+    const ShownMessage shown = app_->messages().shown.first();
+    QCOMPARE(shown.kind, QStringLiteral("error"));
+    QCOMPARE(shown.text, kConnectionFailed);
+    QCOMPARE(shown.caption, kConnectionFailedCaption);
+    QVERIFY2(shown.detail.contains(detail), qPrintable(shown.detail));
+    QVERIFY2(shown.detail.contains(location), qPrintable(shown.detail));
+    QVERIFY(app::terminated());
+    // The workstation's own database is not a stand-in for the shared one.
+    QVERIFY(!DM->Con.isOpen());
+    QCOMPARE(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")), location);
 }
 
 void TestConnection::savedNamesInOtherCase() {
@@ -600,19 +753,26 @@ void TestConnection::savedNamesInOtherCase() {
 
 void TestConnection::brokenDatabase_data() {
     QTest::addColumn<QString>("breakage");
-    QTest::newRow("missing file") << QStringLiteral("missing");
-    QTest::newRow("table missing") << QStringLiteral("DROP TABLE TB_MEI_RELATORIO");
-    QTest::newRow("column missing") << QStringLiteral(
-        "DROP TABLE TB_MEI_NFS; CREATE TABLE TB_MEI_NFS (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-        "NUMERO_NF VARCHAR(40), FORNECEDOR VARCHAR(150), VALOR MONEY, DATA DATETIME, "
-        "ANO INTEGER, NOME_ARQ VARCHAR(150), OBS VARCHAR(255), TIPO VARCHAR(10), "
-        "VENDA_SERV VARCHAR(15))");
-    QTest::newRow("not a database") << QStringLiteral("text");
-    QTest::newRow("empty file") << QStringLiteral("empty");
+    QTest::addColumn<QString>("detail"); // the reason the detail text gives, beside the file
+    QTest::newRow("missing file") << QStringLiteral("missing")
+                                  << QStringLiteral("Não foi possível encontrar o arquivo");
+    QTest::newRow("table missing") << QStringLiteral("DROP TABLE TB_MEI_RELATORIO")
+                                   << QStringLiteral("Tabela \"TB_MEI_RELATORIO\" não encontrada");
+    QTest::newRow("column missing")
+        << QStringLiteral(
+               "DROP TABLE TB_MEI_NFS; CREATE TABLE TB_MEI_NFS (ID INTEGER PRIMARY KEY "
+               "AUTOINCREMENT, NUMERO_NF VARCHAR(40), FORNECEDOR VARCHAR(150), VALOR MONEY, DATA "
+               "DATETIME, ANO INTEGER, NOME_ARQ VARCHAR(150), OBS VARCHAR(255), TIPO VARCHAR(10), "
+               "VENDA_SERV VARCHAR(15))")
+        << QStringLiteral("Tabela \"TB_MEI_NFS\": campo");
+    QTest::newRow("not a database")
+        << QStringLiteral("text") << QStringLiteral("o arquivo não é um banco de dados");
+    QTest::newRow("empty file") << QStringLiteral("empty") << QStringLiteral("não encontrada");
 }
 
 void TestConnection::brokenDatabase() {
     QFETCH(QString, breakage);
+    QFETCH(QString, detail);
     const QString file = app_->databasePath();
     if (breakage == QLatin1String("missing")) {
         QVERIFY(QFile::remove(file));
@@ -635,14 +795,272 @@ void TestConnection::brokenDatabase() {
     createDataModule();
     QVERIFY(!setupShown_);
     QCOMPARE(app_->messages().shown.size(), 1);
-    QCOMPARE(app_->messages().shown.first().text, kConnectionFailed);
-    QCOMPARE(app_->messages().shown.first().caption, kConnectionFailedCaption);
+    const ShownMessage shown = app_->messages().shown.first();
+    QCOMPARE(shown.text, kConnectionFailed);
+    QCOMPARE(shown.caption, kConnectionFailedCaption);
+    // The detail tells a technician which file and why.
+    QVERIFY2(shown.detail.contains(file), qPrintable(shown.detail));
+    QVERIFY2(shown.detail.contains(detail), qPrintable(shown.detail));
     QVERIFY(app::terminated());
     // The settings are rewritten before the connection is tried.
     QCOMPARE(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")), app_->folder());
     // A missing file is never made into a new database.
     if (breakage == QLatin1String("missing"))
         QVERIFY(!QFile::exists(file));
+}
+
+void TestConnection::unwritableDatabase_data() {
+    // What refuses the write: the file itself, or its folder (where the journal of every write
+    // is made).
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("read-only file") << false << QStringLiteral("falta permissão de gravação");
+    QTest::newRow("read-only folder") << true << QStringLiteral("falta permissão de gravação");
+}
+
+void TestConnection::unwritableDatabase() {
+    QFETCH(bool, folder);
+    QFETCH(QString, detail);
+    app_->writeBaseServ(QStringLiteral("servidor"));
+    const QString file = app_->databasePath();
+    const QByteArray before = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QVERIFY(!before.isEmpty());
+
+    OrdinaryUserFiles files;
+    files.allow(app_->folder());
+    files.allow(TDM::baseServPath());
+    if (folder) {
+        files.refuse(app_->path(QStringLiteral("Base")));
+        files.allow(file);
+    } else {
+        files.allow(app_->path(QStringLiteral("Base")));
+        files.refuse(file);
+    }
+    files.begin();
+    if (!files.ready())
+        QSKIP("running as root without the right to act as an ordinary user: file permissions "
+              "cannot refuse a write here");
+    createDataModule();
+
+    QCOMPARE(app_->messages().shown.size(), 1);
+    const ShownMessage shown = app_->messages().shown.first();
+    QCOMPARE(shown.kind, QStringLiteral("error"));
+    QCOMPARE(shown.text, kConnectionFailed);
+    QCOMPARE(shown.caption, kConnectionFailedCaption);
+    QVERIFY2(shown.detail.contains(file), qPrintable(shown.detail));
+    QVERIFY2(shown.detail.contains(QStringLiteral("não pode ser gravado")),
+             qPrintable(shown.detail));
+    QVERIFY2(shown.detail.contains(detail), qPrintable(shown.detail));
+    QVERIFY2(!shown.detail.contains(QStringLiteral("SQL")), qPrintable(shown.detail));
+    QVERIFY(app::terminated());
+    QVERIFY(!DM->Con.isOpen());
+    // Finding out changed nothing.
+    QFile after(file);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), before);
+    QVERIFY(!QFile::exists(file + QStringLiteral("-journal")));
+}
+
+void TestConnection::unwritableSettings_data() {
+    QTest::addColumn<bool>("firstStart");
+    QTest::newRow("later start") << false;
+    QTest::newRow("first start") << true;
+}
+
+void TestConnection::unwritableSettings() {
+    QFETCH(bool, firstStart);
+    if (!firstStart)
+        app_->writeBaseServ(QStringLiteral("servidor"));
+    // The program folder takes no new files and no changes; the database folder is fine.
+    OrdinaryUserFiles files;
+    files.refuse(app_->folder());
+    if (!firstStart)
+        files.refuse(TDM::baseServPath());
+    files.allow(app_->path(QStringLiteral("Base")));
+    files.allow(app_->databasePath());
+    files.begin();
+    if (!files.ready())
+        QSKIP("running as root without the right to act as an ordinary user: file permissions "
+              "cannot refuse a write here");
+    const QString settingsBefore = TestApp::readFile(TDM::baseServPath());
+
+    createDataModule([](TF_Conecta* w) {
+        QTest::mouseClick(w->btconfirma, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+    });
+    QCOMPARE(setupShown_, firstStart);
+
+    // One warning that names the file and the cause; the work goes on.
+    QCOMPARE(app_->messages().shown.size(), 1);
+    const ShownMessage shown = app_->messages().shown.first();
+    QCOMPARE(shown.kind, QStringLiteral("warning"));
+    QVERIFY2(shown.text.contains(QStringLiteral("BaseServ.ini")), qPrintable(shown.text));
+    QVERIFY2(shown.detail.contains(TDM::baseServPath()), qPrintable(shown.detail));
+    QVERIFY(!app::terminated());
+    QVERIFY(DM->Con.isOpen());
+    QCOMPARE(DM->pConexao, QStringLiteral("servidor"));
+    for (Dataset* table : DM->tables())
+        QVERIFY2(table->isActive(), qPrintable(table->objectName()));
+    QCOMPARE(TestApp::readFile(TDM::baseServPath()), settingsBefore);
+}
+
+void TestConnection::lockedDatabase_data() {
+    QTest::addColumn<int>("holdMs"); // how long the other program holds the file; -1: throughout
+    QTest::addColumn<bool>("connects");
+    QTest::newRow("held throughout") << -1 << false;
+    QTest::newRow("released during the wait") << 400 << true;
+}
+
+void TestConnection::lockedDatabase() {
+    QFETCH(int, holdMs);
+    QFETCH(bool, connects);
+    using namespace std::chrono_literals;
+    app_->writeBaseServ(QStringLiteral("servidor"));
+    const QString file = app_->databasePath();
+    Database::setBusyTimeout(holdMs < 0 ? 600ms : 20s);
+    QStringList notices;
+    Database::setWaitNotice(
+        {[&](const QString& waitedFor) { notices << QStringLiteral("begin ") + waitedFor; },
+         [&] { notices << QStringLiteral("end"); }});
+
+    // Another program holds the file exclusively, on a thread of its own, for a while or until
+    // this start-up is over.
+    std::atomic<bool> locked = false;
+    std::atomic<bool> over = false;
+    std::thread other([&] {
+        Database db;
+        db.open(file);
+        db.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        locked = true;
+        if (holdMs < 0) {
+            while (!over)
+                std::this_thread::sleep_for(10ms);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+        }
+        db.exec(QStringLiteral("ROLLBACK"));
+    });
+    QTRY_VERIFY(locked);
+
+    createDataModule();
+    over = true;
+    other.join();
+    Database::setWaitNotice({});
+    Database::setBusyTimeout(0ms);
+
+    // The wait was announced once, before waiting, and ended.
+    QCOMPARE(notices, (QStringList{QStringLiteral("begin ") + file, QStringLiteral("end")}));
+    QCOMPARE(DM->Con.isOpen(), connects);
+    QCOMPARE(app::terminated(), !connects);
+    if (connects) {
+        QVERIFY2(app_->messages().shown.isEmpty(), qPrintable(app_->messages().texts().join('\n')));
+    } else {
+        QCOMPARE(app_->messages().shown.size(), 1);
+        const ShownMessage shown = app_->messages().shown.first();
+        QCOMPARE(shown.text, kConnectionFailed);
+        QCOMPARE(shown.caption, kConnectionFailedCaption);
+        QVERIFY2(shown.detail.contains(file), qPrintable(shown.detail));
+        QVERIFY2(shown.detail.contains(QStringLiteral("bloqueado por outro programa")),
+                 qPrintable(shown.detail));
+    }
+}
+
+void TestConnection::locationControlsFit() {
+    createDataModule([&](TF_Conecta* w) {
+        QCOMPARE(w->size(), QSize(485, 290));
+        choose(w->Combotipo, QStringLiteral("ESTAÇÃO"));
+        QVERIFY(w->pnLocal->isVisible());
+        const QRect edit = w->edtLocal->geometry();
+        const QRect button = w->BTseldir->geometry();
+        QCOMPARE(edit.width(), 390);
+        // Side by side, each whole inside the panel, the panel whole inside the window.
+        QVERIFY2(!edit.intersects(button), qPrintable(QStringLiteral("%1,%2 %3 / %4,%5 %6")
+                                                          .arg(edit.x())
+                                                          .arg(edit.y())
+                                                          .arg(edit.width())
+                                                          .arg(button.x())
+                                                          .arg(button.y())
+                                                          .arg(button.width())));
+        QVERIFY(w->pnLocal->contentsRect().contains(edit));
+        QVERIFY(w->pnLocal->contentsRect().contains(button));
+        QVERIFY(w->rect().contains(w->pnLocal->geometry()));
+        // The button shows its caption and still takes clicks.
+        QVERIFY(button.width() >=
+                w->BTseldir->fontMetrics().horizontalAdvance(w->BTseldir->text()));
+        QCOMPARE(w->childAt(w->pnLocal->mapTo(w, button.center())), w->BTseldir);
+        QCOMPARE(w->childAt(w->pnLocal->mapTo(w, edit.center())), w->edtLocal);
+    });
+    QVERIFY(setupShown_);
+}
+
+void TestConnection::folderPickerStartFolder_data() {
+    // What is typed in the location (relative to the program folder, "/" for absolute) and the
+    // folder the picker opens at (relative to the program folder).
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("opensAt");
+    QTest::newRow("nothing typed") << QString() << QString();
+    QTest::newRow("file in an existing folder")
+        << QStringLiteral("dados/servidor/BD.mdb") << QStringLiteral("dados/servidor");
+    QTest::newRow("existing folder") << QStringLiteral("dados") << QStringLiteral("dados");
+    QTest::newRow("folder not there") << QStringLiteral("sumiu/BD.mdb") << QString();
+    QTest::newRow("not a path") << QStringLiteral("~BD.mdb") << QString();
+}
+
+void TestConnection::folderPickerStartFolder() {
+    QFETCH(QString, typed);
+    QFETCH(QString, opensAt);
+    QVERIFY(QDir().mkpath(app_->path(QStringLiteral("dados/servidor"))));
+    // Enough folders beside the program's that it cannot be seen without scrolling.
+    for (int i = 0; i < 60; ++i)
+        QVERIFY(QDir().mkpath(app_->path(QStringLiteral("aa%1").arg(i, 2, 10, QLatin1Char('0')))));
+    if (!typed.isEmpty() && !typed.startsWith(QLatin1Char('~')))
+        typed = QDir::toNativeSeparators(app_->path(typed));
+    const QString expected = QDir::cleanPath(app_->path(opensAt));
+
+    QString startedAt;
+    QString label;
+    bool shownInList = false;
+    createDataModule([&](TF_Conecta* w) {
+        choose(w->Combotipo, QStringLiteral("ESTAÇÃO"));
+        typeText(w->edtLocal, typed);
+        whenModal<TF_Diretorio>([&](TF_Diretorio* d) {
+            startedAt = d->currentFolder();
+            label = d->LBdir->text();
+            QTreeView* list = d->DirectoryListBox1;
+            auto* model = qobject_cast<QFileSystemModel*>(list->model());
+            QVERIFY(model);
+            // Once every folder above it has been read (they are read in the background and
+            // push it down), the selected folder is in view.
+            const auto pathRead = [&] {
+                for (QDir folder(startedAt); folder.cdUp();) {
+                    const QStringList onDisk =
+                        folder.entryList(QDir::AllDirs | QDir::NoDotAndDotDot);
+                    if (model->rowCount(model->index(folder.absolutePath())) < onDisk.size())
+                        return false;
+                }
+                return true;
+            };
+            QVERIFY(QTest::qWaitFor(pathRead));
+            // What is queued then runs too: the model sorts what it read, the list lays it out.
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            const auto inView = [&] {
+                const QRect item = list->visualRect(list->currentIndex());
+                return item.isValid() && list->viewport()->rect().contains(item);
+            };
+            shownInList = QTest::qWaitFor(inView);
+            QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->BTseldir, Qt::LeftButton);
+        QTRY_VERIFY(!F_Diretorio);
+    });
+    QVERIFY(setupShown_);
+    QCOMPARE(startedAt, expected);
+    QCOMPARE(label, QDir::toNativeSeparators(expected));
+    QVERIFY(shownInList);
 }
 
 void TestConnection::programsShareOneFile() {

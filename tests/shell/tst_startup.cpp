@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "platform/VersionInfo.h"
 #include "rendalo/access/TFrmAcesso.h"
+#include "rendalo/data/Database.h"
 #include "rendalo/shell/Helpers.h"
 #include "rendalo/shell/Settings.h"
 #include "rendalo/shell/Startup.h"
@@ -17,7 +18,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -35,6 +42,10 @@ struct StartOutcome {
     QString vizoraAtCheck; // Vizora.ini as the splash found it
     bool onShownRan = false;
     QString panel3; // status-bar panel 3 once the main window is shown
+    // The window that tells of a wait for the database, as it was painted.
+    bool waitingPainted = false;
+    QString waitingText;
+    bool waitingBusyCursor = false;
 };
 
 // Notes which start-up windows get shown.
@@ -52,6 +63,14 @@ protected:
                 outcome_.mainShown = true;
             if (qobject_cast<TF_Splash*>(watched))
                 outcome_.splashShown = true;
+        }
+        if (event->type() == QEvent::Paint &&
+            watched->objectName() == QLatin1String("AguardandoBanco")) {
+            auto* window = qobject_cast<QLabel*>(watched);
+            outcome_.waitingPainted = window && window->isVisible() && window->isWindow();
+            outcome_.waitingText = window ? window->text() : QString();
+            outcome_.waitingBusyCursor = QApplication::overrideCursor() &&
+                                         QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         }
         return false;
     }
@@ -172,6 +191,8 @@ private slots:
     void logoAtCreation();
     void loginEndsTheProgram_data();
     void loginEndsTheProgram();
+    void waitForLockedDatabase_data();
+    void waitForLockedDatabase();
 };
 
 void TestStartup::firstStartCreatesSettingsFiles() {
@@ -499,6 +520,78 @@ void TestStartup::logoAtCreation() {
         QCOMPARE(window.STbarra->panelText(2), QString());
     }
     QCOMPARE(window.STbarra->panelText(0), QStringLiteral("Login :"));
+}
+
+void TestStartup::waitForLockedDatabase_data() {
+    QTest::addColumn<int>("holdMs"); // how long another program holds the file; -1: throughout
+    QTest::addColumn<bool>("waits");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("free") << 0 << false << true;
+    QTest::newRow("released during the wait") << 500 << true << true;
+    QTest::newRow("held throughout") << -1 << true << false;
+}
+
+void TestStartup::waitForLockedDatabase() {
+    QFETCH(int, holdMs);
+    QFETCH(bool, waits);
+    QFETCH(bool, starts);
+    using namespace std::chrono_literals;
+    TestApp t;
+    t.writeBaseServ(QStringLiteral("servidor"));
+    QVERIFY(t.writeLogo());
+    Database::setBusyTimeout(holdMs < 0 ? 800ms : 20s);
+    const auto resetTimeout = qScopeGuard([] { Database::setBusyTimeout(0ms); });
+
+    std::atomic<bool> locked = holdMs == 0;
+    std::atomic<bool> over = false;
+    std::thread other;
+    if (holdMs != 0) {
+        other = std::thread([&] {
+            Database db;
+            db.open(t.databasePath());
+            db.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+            locked = true;
+            if (holdMs < 0) {
+                while (!over)
+                    std::this_thread::sleep_for(10ms);
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            }
+            db.exec(QStringLiteral("ROLLBACK"));
+        });
+    }
+    QTRY_VERIFY(locked);
+
+    const StartOutcome s = startOn(QDate(2024, 3, 15));
+    over = true;
+    if (other.joinable())
+        other.join();
+
+    QVERIFY(!s.timedOut);
+    // While it waits the screen says so, under the busy cursor.
+    QCOMPARE(s.waitingPainted, waits);
+    if (waits) {
+        QVERIFY2(s.waitingText.startsWith(QStringLiteral("Aguardando o banco de dados…")),
+                 qPrintable(s.waitingText));
+        QVERIFY2(s.waitingText.contains(QDir::toNativeSeparators(t.databasePath())),
+                 qPrintable(s.waitingText));
+        QVERIFY(s.waitingBusyCursor);
+    }
+    // The wait leaves nothing behind.
+    QVERIFY(!QApplication::overrideCursor());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(w->objectName() != QLatin1String("AguardandoBanco"));
+    QCOMPARE(s.mainShown, starts);
+    if (starts) {
+        QVERIFY2(t.messages().shown.isEmpty(), qPrintable(t.messages().texts().join('|')));
+    } else {
+        QCOMPARE(t.messages().shown.size(), 1);
+        const ShownMessage shown = t.messages().shown.first();
+        QCOMPARE(shown.text, QStringLiteral("Houve Problemas ao conectar a base de dados!"));
+        QCOMPARE(shown.caption, QStringLiteral("CONEXÃO FALHOU"));
+        QVERIFY2(shown.detail.contains(QStringLiteral("bloqueado por outro programa")),
+                 qPrintable(shown.detail));
+    }
 }
 
 QTEST_MAIN(TestStartup)

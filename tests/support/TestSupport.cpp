@@ -16,17 +16,23 @@
 #include <QFile>
 #include <QImage>
 
-void ScriptedMessages::information(const QString& text, const QString& caption) {
-    shown << ShownMessage{QStringLiteral("information"), caption, text};
+#ifdef Q_OS_LINUX
+#include <sys/fsuid.h>
+#include <unistd.h>
+#endif
+
+void ScriptedMessages::information(const QString& text, const QString& caption,
+                                   const QString& detail) {
+    shown << ShownMessage{QStringLiteral("information"), caption, text, detail};
 }
-void ScriptedMessages::warning(const QString& text, const QString& caption) {
-    shown << ShownMessage{QStringLiteral("warning"), caption, text};
+void ScriptedMessages::warning(const QString& text, const QString& caption, const QString& detail) {
+    shown << ShownMessage{QStringLiteral("warning"), caption, text, detail};
 }
-void ScriptedMessages::error(const QString& text, const QString& caption) {
-    shown << ShownMessage{QStringLiteral("error"), caption, text};
+void ScriptedMessages::error(const QString& text, const QString& caption, const QString& detail) {
+    shown << ShownMessage{QStringLiteral("error"), caption, text, detail};
 }
 bool ScriptedMessages::question(const QString& text, const QString& caption) {
-    shown << ShownMessage{QStringLiteral("question"), caption, text};
+    shown << ShownMessage{QStringLiteral("question"), caption, text, {}};
     if (answers.isEmpty()) {
         unansweredQuestions << text;
         return false;
@@ -39,6 +45,60 @@ QStringList ScriptedMessages::texts() const {
     for (const ShownMessage& m : shown)
         result << m.text;
     return result;
+}
+
+OrdinaryUserFiles::OrdinaryUserFiles() {
+#ifdef Q_OS_LINUX
+    root_ = ::geteuid() == 0;
+#endif
+}
+
+OrdinaryUserFiles::~OrdinaryUserFiles() {
+#ifdef Q_OS_LINUX
+    if (switched_) {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+#endif
+    for (auto it = saved_.crbegin(); it != saved_.crend(); ++it)
+        QFile::setPermissions(it->first, it->second);
+}
+
+void OrdinaryUserFiles::begin() {
+#ifdef Q_OS_LINUX
+    if (!root_ || switched_)
+        return;
+    constexpr unsigned nobody = 65534;
+    ::setfsgid(nobody);
+    ::setfsuid(nobody);
+    switched_ = true;
+    // setfsuid answers with the previous id and never fails loudly: ask again to know.
+    ready_ = ::setfsuid(nobody) == static_cast<int>(nobody);
+#endif
+}
+
+void OrdinaryUserFiles::allow(const QString& path) {
+    set(path, true);
+}
+
+void OrdinaryUserFiles::refuse(const QString& path) {
+    set(path, false);
+}
+
+void OrdinaryUserFiles::set(const QString& path, bool writable) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        qWarning("OrdinaryUserFiles: %s not found", qUtf8Printable(path));
+        return;
+    }
+    saved_.append({path, QFile::permissions(path)});
+    using P = QFileDevice;
+    QFileDevice::Permissions mode = P::ReadOwner | P::ReadUser | P::ReadGroup | P::ReadOther;
+    if (info.isDir())
+        mode |= P::ExeOwner | P::ExeUser | P::ExeGroup | P::ExeOther;
+    if (writable)
+        mode |= P::WriteOwner | P::WriteUser | P::WriteGroup | P::WriteOther;
+    QFile::setPermissions(path, mode);
 }
 
 void createDatabase(const QString& path) {

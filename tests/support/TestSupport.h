@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDevice>
 #include <QList>
 #include <QObject>
 #include <QQueue>
@@ -21,15 +22,16 @@ struct ShownMessage {
     QString kind; // "information", "warning", "error", "question"
     QString caption;
     QString text;
+    QString detail; // the cause behind the message, when one was given
 };
 
 // Records every message and answers questions from a queue (Yes = true). A question with no
 // answer queued is recorded in unansweredQuestions and answered No.
 class ScriptedMessages : public Messages {
 public:
-    void information(const QString& text, const QString& caption) override;
-    void warning(const QString& text, const QString& caption) override;
-    void error(const QString& text, const QString& caption) override;
+    void information(const QString& text, const QString& caption, const QString& detail) override;
+    void warning(const QString& text, const QString& caption, const QString& detail) override;
+    void error(const QString& text, const QString& caption, const QString& detail) override;
     bool question(const QString& text, const QString& caption) override;
 
     QStringList texts() const;
@@ -94,6 +96,34 @@ template <typename Window> Buttons buttonsOf(const Window* w) {
 namespace QTest {
 template <> char* toString(const Buttons& b);
 }
+
+// File permissions that really refuse, even when the tests run as root (whom permission bits do
+// not stop): while this lives, this thread's file accesses are checked as those of an ordinary
+// user, and a path given by refuse() keeps only read and search permission. What the program
+// must still reach is opened to everybody (allow()). Permissions are put back at the end.
+class OrdinaryUserFiles {
+public:
+    OrdinaryUserFiles();
+    ~OrdinaryUserFiles();
+    OrdinaryUserFiles(const OrdinaryUserFiles&) = delete;
+    OrdinaryUserFiles& operator=(const OrdinaryUserFiles&) = delete;
+
+    // False when running as root and the switch to an ordinary user was refused.
+    bool ready() const { return ready_; }
+    // Read and write (and search, for a folder) for everybody.
+    void allow(const QString& path);
+    // Read (and search, for a folder) only.
+    void refuse(const QString& path);
+    // Takes the thread's file accesses to the ordinary user (when running as root).
+    void begin();
+
+private:
+    void set(const QString& path, bool writable);
+    QList<QPair<QString, QFileDevice::Permissions>> saved_;
+    bool root_ = false;
+    bool ready_ = true;
+    bool switched_ = false;
+};
 
 // Makes a database file with every table at the path.
 void createDatabase(const QString& path);
