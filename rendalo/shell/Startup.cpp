@@ -105,6 +105,9 @@ int runRendalo(QApplication& application, const std::function<void(TF_Iniciar*)>
     // window's own activation (which opens the login).
     if (onShown)
         QTimer::singleShot(0, mainWindow.get(), [&] { onShown(mainWindow.get()); });
+    // Where no window manager maximises it, the window covers the screen's work area itself.
+    if (const QScreen* screen = mainWindow->screen())
+        mainWindow->setGeometry(screen->availableGeometry());
     mainWindow->showMaximized();
     const int code = app::runMainLoop([&application] { return application.exec(); });
     mainWindow.reset();
