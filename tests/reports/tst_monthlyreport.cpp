@@ -287,7 +287,7 @@ void TestMonthlyReport::init() {
 }
 
 void TestMonthlyReport::cleanup() {
-    cancelPendingModals();
+    verifyPendingModals();
     closeLeftoverModals();
     reports::setPreview({});
     delete F_LancamentosReceitas;

@@ -120,8 +120,8 @@ void TestLooks::init() {
 }
 
 void TestLooks::cleanup() {
+    verifyPendingModals();
     closeLeftoverModals();
-    cancelPendingModals();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<QDialog*>(w) && !w->parentWidget())
             delete w;
