@@ -7,8 +7,8 @@
 #include "rendalo/data/Database.h"
 #include "rendalo/data/TF_Conecta.h"
 #include "rendalo/data/TF_Diretorio.h"
-#include "rendalo/revenue/Posting.h"
 #include "rendalo/shell/TF_Iniciar.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemView>
@@ -620,14 +620,10 @@ void TestConnection::workstationPostsIntoSharedFile() {
     QVERIFY(app_->writeLogo());
 
     const auto post = [](int start) {
-        RevenueEntry entry;
-        entry.activity = 3;
-        entry.withoutDocument = Money::fromCents(10000 * start);
-        entry.withoutCaption = QStringLiteral("SERVIÇOS PRESTADOS");
-        entry.periodo = QStringLiteral("MARÇO");
-        entry.ano = 2024;
-        entry.day = QDate(2024, 3, start);
-        return postRevenueEntry(*DM, entry);
+        return fixtures::Revenue(3, QStringLiteral("MARÇO"), 2024)
+            .without(Money::fromCents(10000 * start))
+            .day(QDate(2024, 3, start))
+            .post(*DM);
     };
 
     for (int start = 1; start <= 3; ++start) {
