@@ -11,6 +11,7 @@
 #include "rendalo/revenue/Posting.h"
 
 #include "bench/BenchStats.h"
+#include "tests/support/Fixtures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,19 +28,15 @@ using bench::median;
 using bench::percentile;
 
 RevenueEntry entryFor(int i) {
-    RevenueEntry e;
-    e.activity = 1 + i % 3;
-    e.withDocument = Money::fromCents(12345 + i);
-    e.withoutDocument = Money::fromCents(678);
-    e.withCaption = QStringLiteral("II – Revenda de mercadorias com documento fiscal emitido");
-    e.withoutCaption =
-        QStringLiteral("I – Revenda de mercadorias com dispensa de emissão de documento fiscal ");
-    e.empresa = QStringLiteral("PADARIA BOM GOSTO");
-    e.cnpj = QStringLiteral("12.345.678/0001-90");
-    e.periodo = QStringLiteral("MARÇO");
-    e.ano = 2024;
-    e.day = QDate(2024, 3, 15);
-    return e;
+    return fixtures::Revenue(1 + i % 3, QStringLiteral("MARÇO"), 2024)
+        .with(Money::fromCents(12345 + i))
+        .without(Money::fromCents(678))
+        .captions(QStringLiteral("II – Revenda de mercadorias com documento fiscal emitido"),
+                  QStringLiteral(
+                      "I – Revenda de mercadorias com dispensa de emissão de documento fiscal "))
+        .company(QStringLiteral("PADARIA BOM GOSTO"), QStringLiteral("12.345.678/0001-90"))
+        .day(QDate(2024, 3, 15))
+        .entry();
 }
 
 // The same two rows, written by hand: the number, a summary insert and a detail insert.

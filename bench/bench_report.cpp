@@ -16,6 +16,7 @@
 #include "rendalo/revenue/TF_LancamentosReceitas.h"
 
 #include "bench/BenchStats.h"
+#include "tests/support/Fixtures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,18 +38,12 @@ using bench::peakMegabytes;
 using bench::percentile;
 
 void post(TDM& dm, int activity, qint64 withCents, qint64 withoutCents) {
-    RevenueEntry e;
-    e.activity = activity;
-    e.withDocument = Money::fromCents(withCents);
-    e.withoutDocument = Money::fromCents(withoutCents);
-    e.withCaption = QStringLiteral("com documento fiscal");
-    e.withoutCaption = QStringLiteral("sem documento fiscal");
-    e.empresa = QStringLiteral("PADARIA BOM GOSTO");
-    e.cnpj = QStringLiteral("12.345.678/0001-90");
-    e.periodo = QStringLiteral("MARÇO");
-    e.ano = 2024;
-    e.day = QDate(2024, 3, 15);
-    postRevenueEntry(dm, e);
+    fixtures::Revenue(activity, QStringLiteral("MARÇO"), 2024)
+        .with(Money::fromCents(withCents))
+        .without(Money::fromCents(withoutCents))
+        .company(QStringLiteral("PADARIA BOM GOSTO"), QStringLiteral("12.345.678/0001-90"))
+        .day(QDate(2024, 3, 15))
+        .post(dm);
 }
 
 } // namespace

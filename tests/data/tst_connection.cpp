@@ -7,8 +7,8 @@
 #include "rendalo/data/Database.h"
 #include "rendalo/data/TF_Conecta.h"
 #include "rendalo/data/TF_Diretorio.h"
-#include "rendalo/revenue/Posting.h"
 #include "rendalo/shell/TF_Iniciar.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemView>
@@ -173,20 +173,22 @@ void TestConnection::firstStartAsServer() {
     createDataModule([](TF_Conecta* w) {
         QCOMPARE(w->windowTitle(), QStringLiteral("conexão"));
         QCOMPARE(F_Iniciar->OrigemDesti, 1);
-        auto* combo = child<QComboBox>(w, QStringLiteral("Combotipo"));
-        QVERIFY(combo && combo->isEditable());
+        CHILD_OR_RETURN(combo, QComboBox, w, QStringLiteral("Combotipo"));
+        QVERIFY(combo->isEditable());
         QCOMPARE(combo->count(), 2);
         QCOMPARE(combo->itemText(0), QStringLiteral("SERVIDOR"));
         QCOMPARE(combo->itemText(1), QStringLiteral("ESTAÇÃO"));
         QCOMPARE(combo->currentText(), QStringLiteral("SERVIDOR"));
-        QVERIFY(child<QWidget>(w, QStringLiteral("pnLocal"))->isHidden());
-        QCOMPARE(child<QLabel>(w, QStringLiteral("lbcaminho"))->text(),
-                 QStringLiteral("Ex: \\\\servidor\\c\\base.mdb"));
+        CHILD_OR_RETURN(place, QWidget, w, QStringLiteral("pnLocal"));
+        QVERIFY(place->isHidden());
+        CHILD_OR_RETURN(example, QLabel, w, QStringLiteral("lbcaminho"));
+        QCOMPARE(example->text(), QStringLiteral("Ex: \\\\servidor\\c\\base.mdb"));
         // Nothing is connected or written before the user confirms.
         QVERIFY(!DM->Con.isOpen());
         QVERIFY(!QFile::exists(TDM::baseServPath()));
 
-        QTest::mouseClick(child<QPushButton>(w, QStringLiteral("btconfirma")), Qt::LeftButton);
+        CHILD_OR_RETURN(confirm, QPushButton, w, QStringLiteral("btconfirma"));
+        QTest::mouseClick(confirm, Qt::LeftButton);
         QVERIFY(!w->isVisible());
     });
     QVERIFY(setupShown_);
@@ -396,7 +398,7 @@ void TestConnection::closeButtonEndsProgram_data() {
 void TestConnection::closeButtonEndsProgram() {
     QFETCH(bool, mnemonic);
     createDataModule([&](TF_Conecta* w) {
-        auto* close = child<QPushButton>(w, QStringLiteral("SpeedButton1"));
+        CHILD_OR_RETURN(close, QPushButton, w, QStringLiteral("SpeedButton1"));
         QCOMPARE(close->text(), QStringLiteral("&Fechar"));
         if (mnemonic)
             QTest::keyClick(w, Qt::Key_F, Qt::AltModifier);
@@ -532,18 +534,18 @@ void TestConnection::folderPicker() {
             picker = d;
             QCOMPARE(d->windowTitle(), QStringLiteral("Diretorio"));
             QCOMPARE(F_Diretorio, d);
-            auto* list = child<QTreeView>(d, QStringLiteral("DirectoryListBox1"));
+            CHILD_OR_RETURN(list, QTreeView, d, QStringLiteral("DirectoryListBox1"));
             auto* model = qobject_cast<QFileSystemModel*>(list->model());
             QVERIFY(model);
             const QModelIndex index = model->index(folder);
             QVERIFY(index.isValid());
             list->scrollTo(index);
             list->setCurrentIndex(index);
-            QCOMPARE(child<QLabel>(d, QStringLiteral("LBdir"))->text(),
-                     QDir::toNativeSeparators(folder));
-            QTest::mouseClick(child<QPushButton>(d, confirm ? QStringLiteral("BitBtn1")
-                                                            : QStringLiteral("BitBtn2")),
-                              Qt::LeftButton);
+            CHILD_OR_RETURN(label, QLabel, d, QStringLiteral("LBdir"));
+            QCOMPARE(label->text(), QDir::toNativeSeparators(folder));
+            CHILD_OR_RETURN(button, QPushButton, d,
+                            confirm ? QStringLiteral("BitBtn1") : QStringLiteral("BitBtn2"));
+            QTest::mouseClick(button, Qt::LeftButton);
         });
         QTest::mouseClick(w->BTseldir, Qt::LeftButton);
         QVERIFY(pickerShown);
@@ -618,14 +620,10 @@ void TestConnection::workstationPostsIntoSharedFile() {
     QVERIFY(app_->writeLogo());
 
     const auto post = [](int start) {
-        RevenueEntry entry;
-        entry.activity = 3;
-        entry.withoutDocument = Money::fromCents(10000 * start);
-        entry.withoutCaption = QStringLiteral("SERVIÇOS PRESTADOS");
-        entry.periodo = QStringLiteral("MARÇO");
-        entry.ano = 2024;
-        entry.day = QDate(2024, 3, start);
-        return postRevenueEntry(*DM, entry);
+        return fixtures::Revenue(3, QStringLiteral("MARÇO"), 2024)
+            .without(Money::fromCents(10000 * start))
+            .day(QDate(2024, 3, start))
+            .post(*DM);
     };
 
     for (int start = 1; start <= 3; ++start) {

@@ -33,6 +33,8 @@ private slots:
     void notADatabaseIsAnError();
     void missingTablesAndColumnsAreListed();
     void errorsCarryTheStatement();
+    void connectionJournalAndSync_data();
+    void connectionJournalAndSync();
 
     void datasetBrowsesASnapshot();
     void datasetEditsAppendsAndDeletes();
@@ -40,6 +42,8 @@ private slots:
     void datasetRefusesWritesOutsideEditAndToKeys();
     void datasetParametersByNameWithoutCase();
     void datasetLocate();
+    void rowDeletedByAnotherStation_data();
+    void rowDeletedByAnotherStation();
     void datasetDisplayFormatsAndModel();
     void queryOfOneTableIsEditable();
     void aggregateIsReadOnly();
@@ -337,6 +341,47 @@ void TestData::errorsCarryTheStatement() {
     QVERIFY_THROWS_EXCEPTION(DbError, db_->exec("SELECT * FROM TB_USUARIO WHERE NOME = :pNome"));
 }
 
+void TestData::connectionJournalAndSync_data() {
+    QTest::addColumn<bool>("leftInWal");
+    QTest::addColumn<int>("timeoutMs"); // 0: the program's own
+    QTest::newRow("new file") << false << 0;
+    QTest::newRow("file another program left in write-ahead mode") << true << 0;
+    QTest::newRow("shortened wait") << false << 1200;
+}
+
+// The file may lie on a network share, where a write-ahead log is unsafe: every connection keeps
+// the rollback journal, syncs fully (a committed posting survives a power cut), enforces the
+// links between tables and waits for a file another program holds.
+void TestData::connectionJournalAndSync() {
+    QFETCH(bool, leftInWal);
+    QFETCH(int, timeoutMs);
+    const QString file = app_->path("Base/outro.mdb");
+    createDatabase(file);
+    if (leftInWal) {
+        Database other;
+        other.open(file);
+        QCOMPARE(other.scalar("PRAGMA journal_mode = WAL").toString(), QString("wal"));
+    }
+    Database::setBusyTimeout(std::chrono::milliseconds(timeoutMs));
+    const auto restore = qScopeGuard([] { Database::setBusyTimeout({}); });
+    Database db;
+    db.open(file);
+    QCOMPARE(db.scalar("PRAGMA journal_mode").toString(), QString("delete"));
+    QCOMPARE(db.scalar("PRAGMA synchronous").toInt(), 2); // FULL
+    QCOMPARE(db.scalar("PRAGMA foreign_keys").toInt(), 1);
+    QCOMPARE(db.scalar("PRAGMA busy_timeout").toInt(),
+             timeoutMs > 0 ? timeoutMs : Database::BusyTimeoutMs);
+    {
+        Transaction t(db);
+        db.exec("INSERT INTO TB_USUARIO (NOME) VALUES ('ANA')");
+        QVERIFY(QFile::exists(file + "-journal"));
+        QVERIFY(!QFile::exists(file + "-wal"));
+        t.commit();
+    }
+    QVERIFY(!QFile::exists(file + "-journal"));
+    QVERIFY(!QFile::exists(file + "-wal"));
+}
+
 void TestData::datasetBrowsesASnapshot() {
     db_->exec("INSERT INTO TB_USUARIO (NOME) VALUES ('ANA'), ('BIA'), ('CAU')");
     Dataset users(*db_, "users");
@@ -464,6 +509,51 @@ void TestData::datasetLocate() {
     invoices.first();
     QVERIFY(invoices.locate("NUMERO_NF", "A12-3", Qt::CaseInsensitive));
     QCOMPARE(invoices.recNo(), 2);
+}
+
+void TestData::rowDeletedByAnotherStation_data() {
+    QTest::addColumn<bool>("deleting"); // false: an edit posted
+    QTest::addColumn<QString>("message");
+    QTest::newRow("edit") << false
+                          << "O registro não foi encontrado para ser alterado; ele pode ter sido "
+                             "excluído por outra estação.";
+    QTest::newRow("delete") << true
+                            << "O registro não foi encontrado para ser excluído; ele pode ter "
+                               "sido excluído por outra estação.";
+}
+
+// Another station deletes the row this one shows: changing or deleting it here is refused with
+// the reason, never taken as done, and nothing is written.
+void TestData::rowDeletedByAnotherStation() {
+    QFETCH(bool, deleting);
+    QFETCH(QString, message);
+    db_->exec("INSERT INTO TB_USUARIO (NOME, SETOR) VALUES ('ANA', 'CAIXA'), ('BIA', 'CAIXA')");
+    Dataset users(*db_, "users");
+    users.setTableName("TB_USUARIO");
+    users.open();
+    QVERIFY(users.locate("NOME", "ANA"));
+    {
+        Database other;
+        other.open(app_->databasePath());
+        other.exec("DELETE FROM TB_USUARIO WHERE NOME = 'ANA'");
+    }
+    try {
+        if (deleting) {
+            users.deleteCurrent();
+        } else {
+            users.edit();
+            users.setValue("SETOR", "GERENCIA");
+            users.post();
+        }
+        QFAIL("the change was taken as done");
+    } catch (const DbError& e) {
+        QCOMPARE(e.message(), message);
+    }
+    QCOMPARE(db_->scalar("SELECT group_concat(NOME || '/' || SETOR) FROM TB_USUARIO").toString(),
+             QString("BIA/CAIXA"));
+    // The row is still shown as it was read, for the user to refresh.
+    QCOMPARE(users.recordCount(), 2);
+    QCOMPARE(users.asString("NOME"), QString("ANA"));
 }
 
 void TestData::datasetDisplayFormatsAndModel() {

@@ -5,8 +5,8 @@
 #include "rendalo/data/DataModule.h"
 #include "rendalo/reports/TF_DeclaracaoAnual.h"
 #include "rendalo/reports/TF_VisualizaPDF.h"
-#include "rendalo/revenue/Posting.h"
 #include "rendalo/shell/TF_Iniciar.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -162,17 +162,12 @@ void TestArchive::addInvoice(const QString& numero, int ano, const QString& peri
 }
 
 void TestArchive::post(int activity, const QString& ano, qint64 withCents, qint64 withoutCents) {
-    RevenueEntry entry;
-    entry.activity = activity;
-    entry.withDocument = Money::fromCents(withCents);
-    entry.withoutDocument = Money::fromCents(withoutCents);
-    entry.withCaption = QStringLiteral("com documento fiscal");
-    entry.withoutCaption = QStringLiteral("sem documento fiscal");
-    entry.empresa = QStringLiteral("PADARIA BOM PÃO");
-    entry.periodo = QStringLiteral("MARÇO");
-    entry.ano = ano.toInt();
-    entry.day = QDate(entry.ano, 3, 10);
-    postRevenueEntry(*dm_, entry);
+    fixtures::Revenue(activity, QStringLiteral("MARÇO"), ano.toInt())
+        .with(Money::fromCents(withCents))
+        .without(Money::fromCents(withoutCents))
+        .company(QStringLiteral("PADARIA BOM PÃO"))
+        .day(QDate(ano.toInt(), 3, 10))
+        .post(*dm_);
 }
 
 TF_VisualizaPDF* TestArchive::openArchive() {

@@ -7,9 +7,9 @@
 #include "rendalo/reports/ReportPreview.h"
 #include "rendalo/reports/TF_LocalData.h"
 #include "rendalo/reports/TF_RelPDF.h"
-#include "rendalo/revenue/Posting.h"
 #include "rendalo/revenue/TF_LancamentosReceitas.h"
 #include "rendalo/shell/TF_Iniciar.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -287,7 +287,7 @@ void TestMonthlyReport::init() {
 }
 
 void TestMonthlyReport::cleanup() {
-    cancelPendingModals();
+    verifyPendingModals();
     closeLeftoverModals();
     reports::setPreview({});
     delete F_LancamentosReceitas;
@@ -302,18 +302,11 @@ TF_LancamentosReceitas* TestMonthlyReport::openEntry(const QString& month, const
 
 void TestMonthlyReport::post(const QString& month, int year, int activity, qint64 withoutCents,
                              qint64 withCents, const QString& empresa) {
-    RevenueEntry e;
-    e.activity = activity;
-    e.withoutDocument = Money::fromCents(withoutCents);
-    e.withDocument = Money::fromCents(withCents);
-    e.withCaption = QStringLiteral("com documento fiscal");
-    e.withoutCaption = QStringLiteral("sem documento fiscal");
-    e.empresa = empresa;
-    e.cnpj = kCnpj;
-    e.periodo = month;
-    e.ano = year;
-    e.day = Clock::today();
-    postRevenueEntry(*DM, e);
+    fixtures::Revenue(activity, month, year)
+        .without(Money::fromCents(withoutCents))
+        .with(Money::fromCents(withCents))
+        .company(empresa, kCnpj)
+        .post(*DM);
 }
 
 void TestMonthlyReport::openDialog(TF_LancamentosReceitas* w,

@@ -3,7 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Error.h"
 #include "rendalo/data/DataModule.h"
-#include "rendalo/revenue/Posting.h"
+#include "tests/support/Fixtures.h"
 
 #include <QApplication>
 
@@ -24,18 +24,12 @@ int main(int argc, char* argv[]) {
     if (app::terminated() || !dm.Con.isOpen())
         return 3;
     try {
-        for (int i = 0; i < count; ++i) {
-            RevenueEntry entry;
-            entry.activity = activity;
-            entry.withDocument = Money::fromCents(100 + i);
-            entry.withoutDocument = Money::fromCents(1);
-            entry.withCaption = QStringLiteral("com");
-            entry.withoutCaption = QStringLiteral("sem");
-            entry.periodo = QStringLiteral("MARÇO");
-            entry.ano = 2024;
-            entry.day = QDate(2024, 3, 1);
-            postRevenueEntry(dm, entry);
-        }
+        for (int i = 0; i < count; ++i)
+            fixtures::Revenue(activity, QStringLiteral("MARÇO"), 2024)
+                .with(Money::fromCents(100 + i))
+                .without(Money::fromCents(1))
+                .day(QDate(2024, 3, 1))
+                .post(dm);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(errorText(e)));
         return 1;

@@ -158,8 +158,10 @@ void TestInvoices::novo(TF_NFcompras* w, const QString& radio) {
         QVERIFY(!kind->RBcompras->isChecked());
         QVERIFY(!kind->RBvendas->isChecked());
         QVERIFY(!kind->RBservico->isChecked());
-        if (!radio.isEmpty())
-            QTest::mouseClick(child<QRadioButton>(kind, radio), Qt::LeftButton);
+        if (!radio.isEmpty()) {
+            CHILD_OR_RETURN(button, QRadioButton, kind, radio);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
         QTest::mouseClick(kind->BTok, Qt::LeftButton);
     });
     QTest::mouseClick(w->BTnovo, Qt::LeftButton);
@@ -450,8 +452,8 @@ void TestInvoices::typingADate() {
 
     TF_NFcompras* w = openRegister();
     novo(w, radio);
-    auto* dates = child<QDateEdit>(w, picker);
-    QVERIFY(dates && dates->isVisible());
+    CHILD_OR_RETURN(dates, QDateEdit, w, picker);
+    QVERIFY(dates->isVisible());
     QCOMPARE(dates->date(), QDate(2025, 6, 10));
     TF_NFcompras::KindPage* page = nullptr;
     for (TF_NFcompras::KindPage* p : {&w->Entrada, &w->Servico, &w->Venda})

@@ -12,6 +12,7 @@
 #include "rendalo/revenue/TF_RefLanc.h"
 #include "rendalo/revenue/TF_TipoReceita.h"
 #include "rendalo/shell/TF_Iniciar.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -739,22 +740,19 @@ void TestRevenue::postingLimit() {
     QFETCH(QString, without);
     QFETCH(QString, with);
     QFETCH(bool, accepted);
-    RevenueEntry entry;
-    entry.activity = 1;
-    entry.withoutDocument = *Money::parse(without);
-    entry.withDocument = *Money::parse(with);
-    entry.withCaption = "II – Revenda de mercadorias com documento fiscal emitido";
-    entry.withoutCaption = kCommerceWithout;
-    entry.periodo = "MARÇO";
-    entry.ano = 2024;
-    entry.day = QDate(2024, 3, 15);
+    const auto posting =
+        fixtures::Revenue(1, "MARÇO", 2024)
+            .without(*Money::parse(without))
+            .with(*Money::parse(with))
+            .captions("II – Revenda de mercadorias com documento fiscal emitido", kCommerceWithout)
+            .day(QDate(2024, 3, 15));
     if (accepted) {
-        QCOMPARE(postRevenueEntry(*DM, entry), 1);
+        QCOMPARE(posting.post(*DM), 1);
         QCOMPARE(one("SELECT RECEITAS_TOTAL FROM TB_MEI_RECEITAS").toLongLong(),
-                 (entry.withDocument + entry.withoutDocument).units());
+                 (posting.entry().withDocument + posting.entry().withoutDocument).units());
     } else {
         try {
-            postRevenueEntry(*DM, entry);
+            posting.post(*DM);
             QFAIL("the amount was accepted");
         } catch (const Error& e) {
             QCOMPARE(e.message(), kAboveLimit);

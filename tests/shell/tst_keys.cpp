@@ -64,7 +64,7 @@ void TestKeys::init() {
 }
 
 void TestKeys::cleanup() {
-    cancelPendingModals();
+    verifyPendingModals();
     closeLeftoverModals();
     reports::setPreview({});
     FileDialogs::clearNextAnswer();

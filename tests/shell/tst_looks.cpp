@@ -14,7 +14,6 @@
 #include "rendalo/reports/TF_DeclaracaoAnual.h"
 #include "rendalo/reports/TF_LocalData.h"
 #include "rendalo/reports/TF_VisualizaPDF.h"
-#include "rendalo/revenue/Posting.h"
 #include "rendalo/revenue/TF_InfoNF.h"
 #include "rendalo/revenue/TF_LancamentosReceitas.h"
 #include "rendalo/revenue/TF_NFcompras.h"
@@ -22,6 +21,7 @@
 #include "rendalo/revenue/TF_TipoMov.h"
 #include "rendalo/revenue/TF_TipoReceita.h"
 #include "rendalo/shell/TF_Iniciar.h"
+#include "tests/support/Fixtures.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -120,8 +120,8 @@ void TestLooks::init() {
 }
 
 void TestLooks::cleanup() {
+    verifyPendingModals();
     closeLeftoverModals();
-    cancelPendingModals();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<QDialog*>(w) && !w->parentWidget())
             delete w;
@@ -162,18 +162,13 @@ QWidget* TestLooks::makeWindow(const QString& name) {
 }
 
 void TestLooks::post(int activity, const QString& empresa, Money with, Money without) {
-    RevenueEntry entry;
-    entry.activity = activity;
-    entry.withDocument = with;
-    entry.withoutDocument = without;
-    entry.withCaption = QStringLiteral("com documento fiscal");
-    entry.withoutCaption = QStringLiteral("sem documento fiscal");
-    entry.empresa = empresa;
-    entry.periodo = QStringLiteral("DEZEMBRO");
-    entry.ano = 2026;
-    entry.day = QDate(2026, 12, 12);
-    entry.numeroNF = QStringLiteral("123456");
-    postRevenueEntry(*dm_, entry);
+    fixtures::Revenue(activity, QStringLiteral("DEZEMBRO"), 2026)
+        .with(with)
+        .without(without)
+        .company(empresa)
+        .day(QDate(2026, 12, 12))
+        .invoice(QStringLiteral("123456"))
+        .post(*dm_);
 }
 
 void TestLooks::frames_data() {

@@ -717,8 +717,7 @@ void TestMainWindow::menuClosedByClicksOutside() {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(m.dm->QRmeiReceitas->recNo(), 1);
     } else {
-        QWidget* widget = child<QWidget>(m.w.get(), target);
-        QVERIFY(widget);
+        CHILD_OR_RETURN(widget, QWidget, m.w.get(), target);
         const QPoint spot =
             target == QLatin1String("IMGlogo") ? widget->rect().center() : bareSpot(widget);
         QVERIFY2(spot.x() >= 0, "no bare spot");

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 
 #ifdef Q_OS_LINUX
 #include <sys/fsuid.h>
@@ -122,7 +123,7 @@ TestApp::TestApp(bool withDatabase) {
 }
 
 TestApp::~TestApp() {
-    cancelPendingModals();
+    verifyPendingModals();
     closeLeftoverModals();
     Messages::install(std::move(previous_));
     app::setFolder({});
@@ -181,10 +182,94 @@ void typeText(QWidget* widget, const QString& text) {
     }
 }
 
-void cancelPendingModals() {
+namespace {
+// One whenModal waiting for its window: polls for it, knows what it waits for and who asked.
+class ModalWait : public QTimer {
+public:
+    ModalWait(const QMetaObject& meta, std::function<void(QWidget*)> action, int timeoutMs,
+              const std::source_location& where)
+        : QTimer(qApp), meta_(meta), action_(std::move(action)), timeoutMs_(timeoutMs),
+          file_(where.file_name()), line_(static_cast<int>(where.line())) {
+        setObjectName(QStringLiteral("whenModal"));
+        setInterval(5);
+        connect(this, &QTimer::timeout, this, &ModalWait::poll);
+        clock_.start();
+        start();
+    }
+
+    // Fails the running test with what was awaited and why it is missing.
+    void fail(const QString& why) const {
+        if (!QTest::runningTest() || QTest::currentTestFailed())
+            return;
+        const QWidget* modal = QApplication::activeModalWidget();
+        const QString blocking =
+            modal ? QString::fromLatin1(modal->metaObject()->className()) : QStringLiteral("none");
+        QTest::qFail(qPrintable(QStringLiteral("no modal window %1 %2 (the active modal window: "
+                                               "%3)")
+                                    .arg(QString::fromLatin1(meta_.className()), why, blocking)),
+                     file_, line_);
+    }
+
+private:
+    void poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && meta_.cast(modal)) {
+            stop();
+            // The action's own loops may delete this object before it returns: it runs from here.
+            deleteLater();
+            const auto action = std::move(action_);
+            const QPointer<QWidget> window = modal;
+            action(modal);
+            // A check that failed in the action may have left the window open: the test must
+            // not wait on it.
+            if (QTest::currentTestFailed())
+                closeModalsUpTo(window);
+            return;
+        }
+        if (clock_.elapsed() > timeoutMs_) {
+            stop();
+            deleteLater();
+            fail(QStringLiteral("showed within %1 ms").arg(timeoutMs_));
+            // Another window may hold the test in its loop.
+            closeLeftoverModals();
+        }
+    }
+
+    static void closeModalsUpTo(const QPointer<QWidget>& window) {
+        for (int i = 0; i < 10 && window && window->isVisible(); ++i) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                modal = window;
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->done(QDialog::Rejected);
+            else
+                modal->close();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    const QMetaObject& meta_;
+    std::function<void(QWidget*)> action_;
+    int timeoutMs_;
+    const char* file_;
+    int line_;
+    QElapsedTimer clock_;
+};
+} // namespace
+
+void waitForModal(const QMetaObject& meta, std::function<void(QWidget*)> action, int timeoutMs,
+                  const std::source_location& where) {
+    // Owned by the application, so that verifyPendingModals() finds every one still waiting.
+    new ModalWait(meta, std::move(action), timeoutMs, where);
+}
+
+void verifyPendingModals() {
     for (QTimer* timer :
          qApp->findChildren<QTimer*>(QStringLiteral("whenModal"), Qt::FindDirectChildrenOnly)) {
-        timer->stop();
+        // One that has acted or expired is only waiting for its deferred deletion.
+        auto* wait = dynamic_cast<ModalWait*>(timer);
+        if (wait && wait->isActive())
+            wait->fail(QStringLiteral("showed before the test ended"));
         delete timer;
     }
 }

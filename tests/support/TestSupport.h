@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <source_location>
 
 // A message shown to the user.
 struct ShownMessage {
@@ -128,52 +129,58 @@ private:
 // Makes a database file with every table at the path.
 void createDatabase(const QString& path);
 
-// A child by objectName; fails the test with the names that exist when it is missing.
-template <typename T> T* child(QObject* parent, const QString& name) {
-    T* found = parent->findChild<T*>(name);
-    if (!found) {
-        QStringList names;
-        for (QObject* o : parent->findChildren<QObject*>())
-            if (!o->objectName().isEmpty())
-                names << o->objectName();
-        qWarning("no child \"%s\" of the right class; there are: %s", qUtf8Printable(name),
-                 qUtf8Printable(names.join(QLatin1String(", "))));
-    }
-    return found;
+// A child by objectName. When it is missing, the running test fails with the names that exist
+// (at the caller's line) and the answer is nullptr: use CHILD_OR_RETURN where the test cannot go
+// on without it.
+template <typename T>
+T* child(QObject* parent, const QString& name,
+         std::source_location where = std::source_location::current()) {
+    if (T* found = parent->findChild<T*>(name))
+        return found;
+    QStringList names;
+    for (QObject* o : parent->findChildren<QObject*>())
+        if (!o->objectName().isEmpty())
+            names << o->objectName();
+    QTest::qFail(qPrintable(QStringLiteral("no child \"%1\" of class %2 in %3; there are: %4")
+                                .arg(name, QString::fromLatin1(T::staticMetaObject.className()),
+                                     QString::fromLatin1(parent->metaObject()->className()),
+                                     names.join(QLatin1String(", ")))),
+                 where.file_name(), static_cast<int>(where.line()));
+    return nullptr;
 }
 
-// Acts on the next modal window of class T as soon as it is shown (within five seconds).
-template <typename T> void whenModal(std::function<void(T*)> action, int timeoutMs = 5000) {
-    // Parented to the application and named, so that a test's end removes what it left waiting.
-    auto* timer = new QTimer(qApp);
-    timer->setObjectName(QStringLiteral("whenModal"));
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, action, timeoutMs] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            if (w->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                action(w);
-                return;
-            }
-        }
-        if (clock->elapsed() > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-            qWarning("whenModal: no modal window of the expected class appeared");
-        }
-    });
-    timer->start();
+// Declares var as child<T>(parent, name) and, when it is missing (the test has failed then),
+// returns from the test function or from the lambda it is written in.
+#define CHILD_OR_RETURN(var, T, parent, name)                                                      \
+    T* var = child<T>((parent), (name));                                                           \
+    if (!var)                                                                                      \
+    return
+
+// Waits for a modal window of the class given by meta and runs action on it; see whenModal.
+void waitForModal(const QMetaObject& meta, std::function<void(QWidget*)> action, int timeoutMs,
+                  const std::source_location& where);
+
+// Acts on the next modal window of class T as soon as it is shown. The window is expected: when
+// none has shown within timeoutMs, or when the test ends first (TestApp's end, or
+// verifyPendingModals()), the running test fails at the caller's line, and whatever modal
+// window stands in the way is closed. When the action fails the test, the window it was given is
+// closed too, so that a failed check never leaves the test waiting on a dialog.
+template <typename T>
+void whenModal(std::function<void(T*)> action, int timeoutMs = 5000,
+               std::source_location where = std::source_location::current()) {
+    waitForModal(
+        T::staticMetaObject,
+        [action = std::move(action)](QWidget* w) { action(static_cast<T*>(w)); }, timeoutMs, where);
 }
 
 // Types the text key by key; letters outside ASCII arrive as key events that carry only text,
 // as from a keyboard layout that has them.
 void typeText(QWidget* widget, const QString& text);
 
-// Removes every whenModal still waiting (a test that failed before its dialog appeared).
-void cancelPendingModals();
+// Fails the running test for every whenModal whose window has not shown (unless the test has
+// failed already: the missing window is then a consequence), and removes them all. TestApp's end
+// does it too.
+void verifyPendingModals();
 
 // Closes any modal window a failed test left open.
 void closeLeftoverModals();

@@ -1,0 +1,71 @@
+#pragma once
+
+// Data that tests, benchmarks and probes put into a program folder's database. It needs only the
+// program's core library, so that every executable that links it can use it.
+
+#include "platform/Clock.h"
+#include "rendalo/data/Money.h"
+#include "rendalo/revenue/Posting.h"
+
+#include <QDate>
+#include <QString>
+
+class TDM;
+
+namespace fixtures {
+
+// One revenue posting of an activity in a month, as the entry window hands it to the posting
+// service: no amounts until given, the captions "com documento fiscal" and "sem documento
+// fiscal", no company, and today as its day (the entry window's), unless told otherwise.
+class Revenue {
+public:
+    Revenue(int activity, const QString& periodo, int ano) {
+        entry_.activity = activity;
+        entry_.periodo = periodo;
+        entry_.ano = ano;
+        entry_.withCaption = QStringLiteral("com documento fiscal");
+        entry_.withoutCaption = QStringLiteral("sem documento fiscal");
+        entry_.day = Clock::today();
+    }
+
+    // The amount with a fiscal document (the activity's second line).
+    Revenue& with(const Money& amount) {
+        entry_.withDocument = amount;
+        return *this;
+    }
+    // The amount without one (the first line).
+    Revenue& without(const Money& amount) {
+        entry_.withoutDocument = amount;
+        return *this;
+    }
+    Revenue& captions(const QString& with, const QString& without) {
+        entry_.withCaption = with;
+        entry_.withoutCaption = without;
+        return *this;
+    }
+    Revenue& company(const QString& empresa, const QString& cnpj = {}) {
+        entry_.empresa = empresa;
+        entry_.cnpj = cnpj;
+        return *this;
+    }
+    Revenue& day(const QDate& day) {
+        entry_.day = day;
+        return *this;
+    }
+    // The purchase invoice a commerce posting names.
+    Revenue& invoice(const QString& numeroNF) {
+        entry_.numeroNF = numeroNF;
+        return *this;
+    }
+
+    const RevenueEntry& entry() const { return entry_; }
+
+    // Posts it the way Salvar does, through the program's posting service; returns the posting
+    // number. Throws what the service throws.
+    qint64 post(TDM& dm) const { return postRevenueEntry(dm, entry_); }
+
+private:
+    RevenueEntry entry_;
+};
+
+} // namespace fixtures
