@@ -18,8 +18,11 @@ const QString kFailure = QStringLiteral("Operador não Cadastrado! Tente novamen
 void addUser(TestApp& app, const QString& name, const QString& password, const QString& level) {
     Database db;
     db.open(app.databasePath());
-    db.exec("INSERT INTO TB_USUARIO (NOME, SENHA, AUTONOMIA, LOGADO) VALUES (:n, :s, :a, 'N')",
-            {{"n", name}, {"s", EnDecryptString(password, PasswordKey)}, {"a", level}});
+    db.exec(QStringLiteral(
+                "INSERT INTO TB_USUARIO (NOME, SENHA, AUTONOMIA, LOGADO) VALUES (:n, :s, :a, 'N')"),
+            {{QStringLiteral("n"), name},
+             {QStringLiteral("s"), EnDecryptString(password, PasswordKey)},
+             {QStringLiteral("a"), level}});
 }
 
 void clickRow(QTableView* grid, int row) {
@@ -122,10 +125,10 @@ TF_Usuarios* TestAccess::openRegister() {
 
 void TestAccess::scrambling_data() {
     QTest::addColumn<QString>("text");
-    QTest::newRow("empty") << "";
-    QTest::newRow("password") << "SENHA123";
-    QTest::newRow("sixteen") << "ABCDEFGHIJKLMNOP";
-    QTest::newRow("beyond Latin-1") << "AÇÃO – 東京 – 😀";
+    QTest::newRow("empty") << QStringLiteral("");
+    QTest::newRow("password") << QStringLiteral("SENHA123");
+    QTest::newRow("sixteen") << QStringLiteral("ABCDEFGHIJKLMNOP");
+    QTest::newRow("beyond Latin-1") << QStringLiteral("AÇÃO – 東京 – 😀");
     QTest::newRow("the key itself") << QString(QChar(627)) + QChar(628) + QChar(0) + QChar(0xFFFF);
 }
 
@@ -141,36 +144,41 @@ void TestAccess::scrambling() {
 }
 
 void TestAccess::loginWithTheRightPair() {
-    addUser(*app_, "MARIA", "SEGREDO", "OPERACIONAL");
+    addUser(*app_, QStringLiteral("MARIA"), QStringLiteral("SEGREDO"),
+            QStringLiteral("OPERACIONAL"));
     TFrmAcesso* login = openLogin();
-    QTest::keyClicks(login->EDToperador, "maria");
-    QTest::keyClicks(login->EDTsenha, "segredo");
+    QTest::keyClicks(login->EDToperador, QStringLiteral("maria"));
+    QTest::keyClicks(login->EDTsenha, QStringLiteral("segredo"));
     QTest::mouseClick(login->BTentrar, Qt::LeftButton);
-    QVERIFY2(app_->messages().shown.isEmpty(), qPrintable(app_->messages().texts().join(" | ")));
+    QVERIFY2(app_->messages().shown.isEmpty(),
+             qPrintable(app_->messages().texts().join(QStringLiteral(" | "))));
     QVERIFY(!login->isVisible());
     QCOMPARE(login->result(), int(QDialog::Accepted));
-    QCOMPARE(main_->LBusu->text(), QString("MARIA"));
-    QCOMPARE(main_->pTipoPermisao, QString("OPERACIONAL"));
-    QCOMPARE(main_->LBapermissao->text(), QString("OPERACIONAL"));
-    QCOMPARE(main_->STbarra->panelText(2), QString("OPERACIONAL"));
+    QCOMPARE(main_->LBusu->text(), QStringLiteral("MARIA"));
+    QCOMPARE(main_->pTipoPermisao, QStringLiteral("OPERACIONAL"));
+    QCOMPARE(main_->LBapermissao->text(), QStringLiteral("OPERACIONAL"));
+    QCOMPARE(main_->STbarra->panelText(2), QStringLiteral("OPERACIONAL"));
     QVERIFY(!main_->BTusu->isEnabled());
     QVERIFY(main_->pValidaEntradaSistema);
-    QCOMPARE(main_->Login, QString("S"));
-    QCOMPARE(app_->scalar("SELECT LOGADO FROM TB_USUARIO WHERE NOME = 'MARIA'").toString(),
-             QString("S"));
+    QCOMPARE(main_->Login, QStringLiteral("S"));
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT LOGADO FROM TB_USUARIO WHERE NOME = 'MARIA'"))
+                 .toString(),
+             QStringLiteral("S"));
     QVERIFY(!app::terminated());
 }
 
 void TestAccess::wrongNameAndWrongPasswordLookAlike() {
-    addUser(*app_, "MARIA", "SEGREDO", "ADMINISTRADOR");
+    addUser(*app_, QStringLiteral("MARIA"), QStringLiteral("SEGREDO"),
+            QStringLiteral("ADMINISTRADOR"));
     TFrmAcesso* login = openLogin();
     for (const auto& [name, password] :
-         {std::pair{"MARIA", "ERRADA"}, std::pair{"JOSE", "SEGREDO"}}) {
+         {std::pair{QStringLiteral("MARIA"), QStringLiteral("ERRADA")},
+          std::pair{QStringLiteral("JOSE"), QStringLiteral("SEGREDO")}}) {
         login->EDToperador->setFocus();
         QTest::keyClicks(login->EDToperador, name);
         QTest::keyClicks(login->EDTsenha, password);
         QTest::mouseClick(login->BTentrar, Qt::LeftButton);
-        QCOMPARE(app_->messages().shown.last().kind, QString("error"));
+        QCOMPARE(app_->messages().shown.last().kind, QStringLiteral("error"));
         QCOMPARE(app_->messages().shown.last().text, kFailure);
         QCOMPARE(login->EDToperador->text(), QString());
         QCOMPARE(login->EDTsenha->text(), QString());
@@ -178,42 +186,45 @@ void TestAccess::wrongNameAndWrongPasswordLookAlike() {
         QVERIFY(login->isVisible());
     }
     QCOMPARE(login->cont, 2);
-    QCOMPARE(main_->Login, QString("N"));
-    QCOMPARE(app_->scalar("SELECT LOGADO FROM TB_USUARIO").toString(), QString("N"));
+    QCOMPARE(main_->Login, QStringLiteral("N"));
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT LOGADO FROM TB_USUARIO")).toString(),
+             QStringLiteral("N"));
 }
 
 void TestAccess::threeFailuresEndTheProgram() {
     TFrmAcesso* login = openLogin();
-    for (const char* name : {"ANA", "BIA", "CAU"}) {
+    for (const QString& name :
+         {QStringLiteral("ANA"), QStringLiteral("BIA"), QStringLiteral("CAU")}) {
         QVERIFY(!app::terminated());
         QTest::keyClicks(login->EDToperador, name);
-        QTest::keyClicks(login->EDTsenha, "X");
+        QTest::keyClicks(login->EDTsenha, QStringLiteral("X"));
         QTest::keyClick(login->EDTsenha, Qt::Key_Return);
     }
     QVERIFY(app::terminated());
     QVERIFY(!login->isVisible());
     QCOMPARE(app_->messages().texts(),
-             QStringList({kFailure, kFailure, kFailure, "SENHA INVALIDA OPERAÇÃO CANCELADA !",
-                          "A aplicação sera encerrada ! "}));
-    QCOMPARE(app_->messages().shown[3].kind, QString("error"));
+             QStringList({kFailure, kFailure, kFailure,
+                          QStringLiteral("SENHA INVALIDA OPERAÇÃO CANCELADA !"),
+                          QStringLiteral("A aplicação sera encerrada ! ")}));
+    QCOMPARE(app_->messages().shown[3].kind, QStringLiteral("error"));
 }
 
 void TestAccess::enterKeysAndUpperCase() {
-    addUser(*app_, "JOÃO", "ABC", "");
+    addUser(*app_, QStringLiteral("JOÃO"), QStringLiteral("ABC"), QStringLiteral(""));
     TFrmAcesso* login = openLogin();
     login->EDToperador->setFocus();
-    typeText(login->EDToperador, "joão");
-    QCOMPARE(login->EDToperador->text(), QString("JOÃO"));
+    typeText(login->EDToperador, QStringLiteral("joão"));
+    QCOMPARE(login->EDToperador->text(), QStringLiteral("JOÃO"));
     QTest::keyClick(login->EDToperador, Qt::Key_Return);
     QTRY_VERIFY(login->EDTsenha->hasFocus());
     QVERIFY(login->isVisible());
-    QTest::keyClicks(login->EDTsenha, "abc");
-    QCOMPARE(login->EDTsenha->text(), QString("ABC"));
+    QTest::keyClicks(login->EDTsenha, QStringLiteral("abc"));
+    QCOMPARE(login->EDTsenha->text(), QStringLiteral("ABC"));
     QTest::keyClick(login->EDTsenha, Qt::Key_Enter);
     QVERIFY(!login->isVisible());
-    QCOMPARE(main_->Login, QString("S"));
+    QCOMPARE(main_->Login, QStringLiteral("S"));
     // An empty level changes nothing: both menu entries stay enabled, panel 2 keeps "tipo".
-    QCOMPARE(main_->STbarra->panelText(2), QString("tipo"));
+    QCOMPARE(main_->STbarra->panelText(2), QStringLiteral("tipo"));
     QVERIFY(main_->BTusu->isEnabled());
     QVERIFY(main_->BTdadosEmp->isEnabled());
 }
@@ -233,22 +244,23 @@ void TestAccess::closingIsRefused() {
 void TestAccess::sairEndsTheProgram() {
     TFrmAcesso* login = openLogin();
     QTest::mouseClick(login->BTsair, Qt::LeftButton);
-    QCOMPARE(app_->messages().texts(), QStringList({"A Aplicação será Finalizada "}));
+    QCOMPARE(app_->messages().texts(),
+             QStringList({QStringLiteral("A Aplicação será Finalizada ")}));
     QVERIFY(app::terminated());
     QVERIFY(!login->isVisible());
-    QCOMPARE(login->BTsair->text(), QString("&Sair   "));
+    QCOMPARE(login->BTsair->text(), QStringLiteral("&Sair   "));
 }
 
 void TestAccess::clockAndHint() {
     Clock::setFixed(QDateTime(QDate(2025, 2, 7), QTime(8, 5, 9)));
     TFrmAcesso* login = openLogin();
-    QCOMPARE(login->Label3->text(), QString("07/02/2025"));
-    QCOMPARE(login->Label4->text(), QString("08:05:09"));
+    QCOMPARE(login->Label3->text(), QStringLiteral("07/02/2025"));
+    QCOMPARE(login->Label4->text(), QStringLiteral("08:05:09"));
     Clock::setFixed(QDateTime(QDate(2025, 2, 7), QTime(8, 5, 10)));
-    QTRY_COMPARE_WITH_TIMEOUT(login->Label4->text(), QString("08:05:10"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(login->Label4->text(), QStringLiteral("08:05:10"), 3000);
     QCOMPARE(login->EDToperador->toolTip(),
-             QString("entre com seu nome de usuario ou \"PRECIONE  F12 \" e cadastre um"));
-    QCOMPARE(login->windowTitle(), QString("Acesso ao Sistema"));
+             QStringLiteral("entre com seu nome de usuario ou \"PRECIONE  F12 \" e cadastre um"));
+    QCOMPARE(login->windowTitle(), QStringLiteral("Acesso ao Sistema"));
     QCOMPARE(login->EDTsenha->echoMode(), QLineEdit::Password);
 }
 
@@ -259,9 +271,9 @@ void TestAccess::f12CreatesAUserWhoLogsInAtOnce() {
     bool registered = false;
     whenModal<TF_Usuarios>([&](TF_Usuarios* users) {
         QTest::mouseClick(users->BTnovo, Qt::LeftButton);
-        QTest::keyClicks(users->DBEnome, "pedro");
-        QTest::keyClicks(users->DBEsenha, "novo1");
-        QTest::keyClicks(users->EDTsenhaConf, "novo1");
+        QTest::keyClicks(users->DBEnome, QStringLiteral("pedro"));
+        QTest::keyClicks(users->DBEsenha, QStringLiteral("novo1"));
+        QTest::keyClicks(users->EDTsenhaConf, QStringLiteral("novo1"));
         QTest::mouseClick(users->BTsalvar, Qt::LeftButton);
         registered = true;
         QTest::mouseClick(users->BTsair, Qt::LeftButton);
@@ -269,17 +281,18 @@ void TestAccess::f12CreatesAUserWhoLogsInAtOnce() {
     QTest::keyClick(login->EDToperador, Qt::Key_F12);
     QVERIFY(registered);
     QTRY_VERIFY(!F_Usuarios);
-    QCOMPARE(app_->messages().texts(), QStringList({"Registro gravado com Sucesso !"}));
-    QTest::keyClicks(login->EDToperador, "PEDRO");
-    QTest::keyClicks(login->EDTsenha, "NOVO1");
+    QCOMPARE(app_->messages().texts(),
+             QStringList({QStringLiteral("Registro gravado com Sucesso !")}));
+    QTest::keyClicks(login->EDToperador, QStringLiteral("PEDRO"));
+    QTest::keyClicks(login->EDTsenha, QStringLiteral("NOVO1"));
     QTest::mouseClick(login->BTentrar, Qt::LeftButton);
-    QCOMPARE(main_->Login, QString("S"));
+    QCOMPARE(main_->Login, QStringLiteral("S"));
 }
 
 void TestAccess::buttonTable() {
-    addUser(*app_, "ANA", "A", "");
+    addUser(*app_, QStringLiteral("ANA"), QStringLiteral("A"), QStringLiteral(""));
     TF_Usuarios* users = openRegister();
-    QCOMPARE(users->windowTitle(), QString("Cadastro de Usuários"));
+    QCOMPARE(users->windowTitle(), QStringLiteral("Cadastro de Usuários"));
     QCOMPARE(buttonsOf(users), (RegisterButtons{true, false, false, false}));
     QVERIFY(!users->Tabcadastro->isEnabled());
     QCOMPARE(users->PGC->currentWidget(), users->TabUsu);
@@ -298,201 +311,216 @@ void TestAccess::buttonTable() {
 
     QTest::mouseClick(users->BTnovo, Qt::LeftButton);
     QCOMPARE(buttonsOf(users), (RegisterButtons{false, false, true, false}));
-    QTest::keyClicks(users->DBEnome, "BIA");
+    QTest::keyClicks(users->DBEnome, QStringLiteral("BIA"));
     QTest::mouseClick(users->BTsalvar, Qt::LeftButton);
     QCOMPARE(buttonsOf(users), (RegisterButtons{true, false, false, false}));
     QCOMPARE(users->PGC->currentWidget(), users->TabUsu);
     QVERIFY(!users->Tabcadastro->isEnabled());
     // Salvar with nothing pending does nothing.
     QTest::mouseClick(users->BTsalvar, Qt::LeftButton);
-    QCOMPARE(app_->messages().texts(), QStringList({"Registro gravado com Sucesso !"}));
+    QCOMPARE(app_->messages().texts(),
+             QStringList({QStringLiteral("Registro gravado com Sucesso !")}));
 }
 
 void TestAccess::newUserIsStoredScrambled() {
     Clock::setFixed(QDateTime(QDate(2025, 6, 30), QTime(10, 0)));
     TF_Usuarios* users = openRegister();
     QTest::mouseClick(users->BTnovo, Qt::LeftButton);
-    QCOMPARE(users->DBEdata->text(), QString("30/06/2025"));
+    QCOMPARE(users->DBEdata->text(), QStringLiteral("30/06/2025"));
     QTRY_VERIFY(users->DBEnome->hasFocus());
-    QTest::keyClicks(users->DBEnome, "maria");
+    QTest::keyClicks(users->DBEnome, QStringLiteral("maria"));
     QTest::keyClick(users->DBEnome, Qt::Key_Return);
     QTRY_VERIFY(users->DBEsetor->hasFocus());
-    QTest::keyClicks(users->DBEsetor, "caixa");
-    QTest::keyClicks(users->DBEsenha, "abc");
-    QTest::keyClicks(users->EDTsenhaConf, "abc");
-    typeText(users->DBEobs, "turno da manhã");
+    QTest::keyClicks(users->DBEsetor, QStringLiteral("caixa"));
+    QTest::keyClicks(users->DBEsenha, QStringLiteral("abc"));
+    QTest::keyClicks(users->EDTsenhaConf, QStringLiteral("abc"));
+    typeText(users->DBEobs, QStringLiteral("turno da manhã"));
     QTest::mouseClick(users->BTsalvar, Qt::LeftButton);
-    QCOMPARE(app_->messages().texts(), QStringList({"Registro gravado com Sucesso !"}));
+    QCOMPARE(app_->messages().texts(),
+             QStringList({QStringLiteral("Registro gravado com Sucesso !")}));
     Database db;
     db.open(app_->databasePath());
-    QSqlQuery row = db.exec("SELECT NOME, SETOR, SENHA, AUTONOMIA, DATA, OBS FROM TB_USUARIO");
+    QSqlQuery row =
+        db.exec(QStringLiteral("SELECT NOME, SETOR, SENHA, AUTONOMIA, DATA, OBS FROM TB_USUARIO"));
     QVERIFY(row.next());
-    QCOMPARE(row.value(0).toString(), QString("MARIA"));
-    QCOMPARE(row.value(1).toString(), QString("CAIXA"));
-    QCOMPARE(row.value(2).toString(), EnDecryptString("ABC", PasswordKey));
+    QCOMPARE(row.value(0).toString(), QStringLiteral("MARIA"));
+    QCOMPARE(row.value(1).toString(), QStringLiteral("CAIXA"));
+    QCOMPARE(row.value(2).toString(), EnDecryptString(QStringLiteral("ABC"), PasswordKey));
     QVERIFY(row.value(3).isNull() || row.value(3).toString().isEmpty());
-    QCOMPARE(row.value(4).toString(), QString("2025-06-30"));
-    QCOMPARE(row.value(5).toString(), QString("TURNO DA MANHÃ"));
+    QCOMPARE(row.value(4).toString(), QStringLiteral("2025-06-30"));
+    QCOMPARE(row.value(5).toString(), QStringLiteral("TURNO DA MANHÃ"));
 }
 
 void TestAccess::confirmationMismatchAndEmptyName() {
     TF_Usuarios* users = openRegister();
     QTest::mouseClick(users->BTnovo, Qt::LeftButton);
-    QTest::keyClicks(users->DBEnome, "ANA");
-    QTest::keyClicks(users->DBEsenha, "UM");
-    QTest::keyClicks(users->EDTsenhaConf, "DOIS");
+    QTest::keyClicks(users->DBEnome, QStringLiteral("ANA"));
+    QTest::keyClicks(users->DBEsenha, QStringLiteral("UM"));
+    QTest::keyClicks(users->EDTsenhaConf, QStringLiteral("DOIS"));
     QTest::mouseClick(users->BTsalvar, Qt::LeftButton);
     QCOMPARE(app_->messages().shown.last().text,
-             QString("CONFIRMAÇÃO INCORRETRA! TENTE NOVAMENTE"));
-    QCOMPARE(app_->messages().shown.last().kind, QString("error"));
+             QStringLiteral("CONFIRMAÇÃO INCORRETRA! TENTE NOVAMENTE"));
+    QCOMPARE(app_->messages().shown.last().kind, QStringLiteral("error"));
     QCOMPARE(users->EDTsenhaConf->text(), QString());
     QTRY_VERIFY(users->DBEsenha->hasFocus());
     QCOMPARE(DM->TB_usuario->state(), Dataset::State::Insert);
 
     QTest::keyClick(users->DBEnome, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(users->DBEnome, Qt::Key_Backspace);
-    QTest::keyClicks(users->EDTsenhaConf, "UM");
+    QTest::keyClicks(users->EDTsenhaConf, QStringLiteral("UM"));
     QTest::mouseClick(users->BTsalvar, Qt::LeftButton);
     QCOMPARE(app_->messages().shown.last().text,
-             QString("Este campo nçao pode ser em Branco .. revise os campos"));
+             QStringLiteral("Este campo nçao pode ser em Branco .. revise os campos"));
     QTRY_VERIFY(users->DBEnome->hasFocus());
     QCOMPARE(DM->TB_usuario->state(), Dataset::State::Insert);
-    QCOMPARE(app_->scalar("SELECT count(*) FROM TB_USUARIO").toInt(), 0);
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT count(*) FROM TB_USUARIO")).toInt(), 0);
     // A longer confirmation never matches a password cut at sixteen characters.
-    QTest::keyClicks(users->DBEnome, "ANA");
+    QTest::keyClicks(users->DBEnome, QStringLiteral("ANA"));
     users->DBEsenha->clear();
-    QTest::keyClicks(users->DBEsenha, "12345678901234567");
-    QCOMPARE(users->DBEsenha->text(), QString("1234567890123456"));
+    QTest::keyClicks(users->DBEsenha, QStringLiteral("12345678901234567"));
+    QCOMPARE(users->DBEsenha->text(), QStringLiteral("1234567890123456"));
     users->EDTsenhaConf->clear();
-    QTest::keyClicks(users->EDTsenhaConf, "12345678901234567");
+    QTest::keyClicks(users->EDTsenhaConf, QStringLiteral("12345678901234567"));
     QTest::mouseClick(users->BTsalvar, Qt::LeftButton);
     QCOMPARE(app_->messages().shown.last().text,
-             QString("CONFIRMAÇÃO INCORRETRA! TENTE NOVAMENTE"));
+             QStringLiteral("CONFIRMAÇÃO INCORRETRA! TENTE NOVAMENTE"));
 }
 
 void TestAccess::changingAUserKeepsThePassword() {
-    addUser(*app_, "ANA", "VELHA", "ADMINISTRADOR");
+    addUser(*app_, QStringLiteral("ANA"), QStringLiteral("VELHA"), QStringLiteral("ADMINISTRADOR"));
     TF_Usuarios* users = openRegister();
     clickRow(users->DBGusuario, 0);
     QTest::mouseClick(users->BTaltera, Qt::LeftButton);
     users->DBEsetor->clear();
-    QTest::keyClicks(users->DBEsetor, "VENDAS");
+    QTest::keyClicks(users->DBEsetor, QStringLiteral("VENDAS"));
     QTest::mouseClick(users->BTsalvar, Qt::LeftButton);
-    QCOMPARE(app_->messages().texts(), QStringList({"Registro gravado com Sucesso !"}));
-    QCOMPARE(app_->scalar("SELECT SETOR FROM TB_USUARIO").toString(), QString("VENDAS"));
-    QCOMPARE(app_->scalar("SELECT SENHA FROM TB_USUARIO").toString(),
-             EnDecryptString("VELHA", PasswordKey));
+    QCOMPARE(app_->messages().texts(),
+             QStringList({QStringLiteral("Registro gravado com Sucesso !")}));
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT SETOR FROM TB_USUARIO")).toString(),
+             QStringLiteral("VENDAS"));
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT SENHA FROM TB_USUARIO")).toString(),
+             EnDecryptString(QStringLiteral("VELHA"), PasswordKey));
     // Once more, after the form was left (the confirmation then holds the stored text).
     clickRow(users->DBGusuario, 0);
     QTest::mouseClick(users->BTaltera, Qt::LeftButton);
-    QTest::keyClicks(users->DBEobs, "X");
+    QTest::keyClicks(users->DBEobs, QStringLiteral("X"));
     QTest::mouseClick(users->BTsalvar, Qt::LeftButton);
-    QCOMPARE(app_->scalar("SELECT SENHA FROM TB_USUARIO").toString(),
-             EnDecryptString("VELHA", PasswordKey));
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT SENHA FROM TB_USUARIO")).toString(),
+             EnDecryptString(QStringLiteral("VELHA"), PasswordKey));
     users->close();
 
     TFrmAcesso* login = openLogin();
-    QTest::keyClicks(login->EDToperador, "ANA");
-    QTest::keyClicks(login->EDTsenha, "VELHA");
+    QTest::keyClicks(login->EDToperador, QStringLiteral("ANA"));
+    QTest::keyClicks(login->EDTsenha, QStringLiteral("VELHA"));
     QTest::mouseClick(login->BTentrar, Qt::LeftButton);
-    QCOMPARE(main_->Login, QString("S"));
+    QCOMPARE(main_->Login, QStringLiteral("S"));
 }
 
 void TestAccess::retypedPasswordReplacesTheOld() {
-    addUser(*app_, "ANA", "VELHA", "");
+    addUser(*app_, QStringLiteral("ANA"), QStringLiteral("VELHA"), QStringLiteral(""));
     TF_Usuarios* users = openRegister();
     clickRow(users->DBGusuario, 0);
     QTest::mouseClick(users->BTaltera, Qt::LeftButton);
     users->DBEsenha->clear();
-    QTest::keyClicks(users->DBEsenha, "NOVA");
+    QTest::keyClicks(users->DBEsenha, QStringLiteral("NOVA"));
     users->EDTsenhaConf->clear();
-    QTest::keyClicks(users->EDTsenhaConf, "NOVA");
+    QTest::keyClicks(users->EDTsenhaConf, QStringLiteral("NOVA"));
     QTest::mouseClick(users->BTsalvar, Qt::LeftButton);
-    QCOMPARE(app_->scalar("SELECT SENHA FROM TB_USUARIO").toString(),
-             EnDecryptString("NOVA", PasswordKey));
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT SENHA FROM TB_USUARIO")).toString(),
+             EnDecryptString(QStringLiteral("NOVA"), PasswordKey));
 }
 
 void TestAccess::levelComboAndPasswordLimit() {
     TF_Usuarios* users = openRegister();
-    QCOMPARE(users->ComboAuton->currentText(), QString("ADMINISTRADOR"));
+    QCOMPARE(users->ComboAuton->currentText(), QStringLiteral("ADMINISTRADOR"));
     QTest::mouseClick(users->BTnovo, Qt::LeftButton);
-    QTest::keyClicks(users->DBEnome, "OPE");
+    QTest::keyClicks(users->DBEnome, QStringLiteral("OPE"));
     users->ComboAuton->setFocus();
     QTest::keyClick(users->ComboAuton, Qt::Key_Down);
-    QCOMPARE(users->DBEauton->text(), QString("OPERACIONAL"));
+    QCOMPARE(users->DBEauton->text(), QStringLiteral("OPERACIONAL"));
     QTest::keyClick(users->ComboAuton, Qt::Key_Return);
     QTRY_VERIFY(users->DBEobs->hasFocus());
     QCOMPARE(users->DBEsenha->maxLength(), 16);
     QTest::mouseClick(users->BTsalvar, Qt::LeftButton);
-    QCOMPARE(app_->scalar("SELECT AUTONOMIA FROM TB_USUARIO").toString(), QString("OPERACIONAL"));
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT AUTONOMIA FROM TB_USUARIO")).toString(),
+             QStringLiteral("OPERACIONAL"));
 }
 
 void TestAccess::deleteAsksWithTheName() {
-    addUser(*app_, "ANA", "A", "");
-    addUser(*app_, "BIA", "B", "");
+    addUser(*app_, QStringLiteral("ANA"), QStringLiteral("A"), QStringLiteral(""));
+    addUser(*app_, QStringLiteral("BIA"), QStringLiteral("B"), QStringLiteral(""));
     TF_Usuarios* users = openRegister();
     clickRow(users->DBGusuario, 1);
     app_->messages().answers << false;
     QTest::mouseClick(users->BTexclui, Qt::LeftButton);
     QCOMPARE(app_->messages().shown.last().text,
-             QString(" DESEJA REALMENTE EXCLUIR ESTE USUÁRIO ? \r[ BIA ]"));
-    QCOMPARE(app_->scalar("SELECT count(*) FROM TB_USUARIO").toInt(), 2);
+             QStringLiteral(" DESEJA REALMENTE EXCLUIR ESTE USUÁRIO ? \r[ BIA ]"));
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT count(*) FROM TB_USUARIO")).toInt(), 2);
     app_->messages().answers << true;
     QTest::mouseClick(users->BTexclui, Qt::LeftButton);
-    QCOMPARE(app_->messages().shown.last().text, QString("REGISTRO APAGADO COM SUCESSO ! "));
-    QCOMPARE(app_->scalar("SELECT group_concat(NOME) FROM TB_USUARIO").toString(), QString("ANA"));
+    QCOMPARE(app_->messages().shown.last().text, QStringLiteral("REGISTRO APAGADO COM SUCESSO ! "));
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT group_concat(NOME) FROM TB_USUARIO")).toString(),
+             QStringLiteral("ANA"));
     QCOMPARE(buttonsOf(users), (RegisterButtons{false, true, false, true}));
 }
 
 void TestAccess::leavingTheFormKeepsANewRowPending() {
-    addUser(*app_, "ANA", "A", "");
+    addUser(*app_, QStringLiteral("ANA"), QStringLiteral("A"), QStringLiteral(""));
     TF_Usuarios* users = openRegister();
     QTest::mouseClick(users->BTnovo, Qt::LeftButton);
-    QTest::keyClicks(users->DBEnome, "NOVO");
+    QTest::keyClicks(users->DBEnome, QStringLiteral("NOVO"));
     users->PGC->setCurrentWidget(users->TabUsu);
     QVERIFY(users->Tabcadastro->isEnabled());
     QCOMPARE(DM->TB_usuario->state(), Dataset::State::Insert);
     // A grid click does not store the pending row behind the user's back.
     clickRow(users->DBGusuario, 0);
-    QCOMPARE(app_->scalar("SELECT count(*) FROM TB_USUARIO").toInt(), 1);
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT count(*) FROM TB_USUARIO")).toInt(), 1);
     users->PGC->setCurrentWidget(users->Tabcadastro);
     QTest::mouseClick(users->BTsalvar, Qt::LeftButton);
-    QCOMPARE(app_->scalar("SELECT count(*) FROM TB_USUARIO").toInt(), 2);
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT count(*) FROM TB_USUARIO")).toInt(), 2);
 
     // An edit is discarded when the form is left, and the confirmation takes the stored text.
     clickRow(users->DBGusuario, 0);
     QTest::mouseClick(users->BTaltera, Qt::LeftButton);
-    QTest::keyClicks(users->DBEsetor, "PERDIDO");
+    QTest::keyClicks(users->DBEsetor, QStringLiteral("PERDIDO"));
     users->PGC->setCurrentWidget(users->TabUsu);
     QCOMPARE(DM->TB_usuario->state(), Dataset::State::Browse);
     QVERIFY(!users->Tabcadastro->isEnabled());
-    QCOMPARE(users->EDTsenhaConf->text(), EnDecryptString("A", PasswordKey));
-    QVERIFY(app_->scalar("SELECT SETOR FROM TB_USUARIO WHERE NOME = 'ANA'").isNull());
+    QCOMPARE(users->EDTsenhaConf->text(), EnDecryptString(QStringLiteral("A"), PasswordKey));
+    QVERIFY(
+        app_->scalar(QStringLiteral("SELECT SETOR FROM TB_USUARIO WHERE NOME = 'ANA'")).isNull());
 }
 
 void TestAccess::deletedDefaultUserComesBack() {
-    main_->Login = "S";
+    main_->Login = QStringLiteral("S");
     main_->FormActivate();
-    QCOMPARE(app_->scalar("SELECT count(*) FROM TB_USUARIO WHERE NOME = 'ADMIN'").toInt(), 1);
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT count(*) FROM TB_USUARIO WHERE NOME = 'ADMIN'"))
+                 .toInt(),
+             1);
     TF_Usuarios* users = openRegister();
-    QVERIFY(DM->TB_usuario->locate("NOME", "ADMIN"));
+    QVERIFY(DM->TB_usuario->locate(QStringLiteral("NOME"), QStringLiteral("ADMIN")));
     clickRow(users->DBGusuario, DM->TB_usuario->recNo());
     app_->messages().answers << true;
     QTest::mouseClick(users->BTexclui, Qt::LeftButton);
-    QCOMPARE(app_->messages().texts().value(1), QString("REGISTRO APAGADO COM SUCESSO ! "));
-    QCOMPARE(app_->scalar("SELECT count(*) FROM TB_USUARIO WHERE NOME = 'ADMIN'").toInt(), 0);
+    QCOMPARE(app_->messages().texts().value(1), QStringLiteral("REGISTRO APAGADO COM SUCESSO ! "));
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT count(*) FROM TB_USUARIO WHERE NOME = 'ADMIN'"))
+                 .toInt(),
+             0);
     users->close();
     main_->FormActivate();
-    QCOMPARE(app_->scalar("SELECT count(*) FROM TB_USUARIO WHERE NOME = 'ADMIN'").toInt(), 1);
-    QCOMPARE(app_->scalar("SELECT SENHA FROM TB_USUARIO WHERE NOME = 'ADMIN'").toString(),
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT count(*) FROM TB_USUARIO WHERE NOME = 'ADMIN'"))
+                 .toInt(),
+             1);
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT SENHA FROM TB_USUARIO WHERE NOME = 'ADMIN'"))
+                 .toString(),
              EnDecryptString(TF_Iniciar::DefaultPassword, PasswordKey));
     // The default user logs in with the word the README gives.
-    main_->Login = "N";
+    main_->Login = QStringLiteral("N");
     TFrmAcesso* login = openLogin();
-    QTest::keyClicks(login->EDToperador, "ADMIN");
+    QTest::keyClicks(login->EDToperador, QStringLiteral("ADMIN"));
     QTest::keyClicks(login->EDTsenha, TF_Iniciar::DefaultPassword);
     QTest::mouseClick(login->BTentrar, Qt::LeftButton);
-    QCOMPARE(main_->Login, QString("S"));
+    QCOMPARE(main_->Login, QStringLiteral("S"));
 }
 
 QTEST_MAIN(TestAccess)

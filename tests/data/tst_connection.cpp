@@ -192,7 +192,8 @@ void TestConnection::firstStartAsServer() {
         QVERIFY(!w->isVisible());
     });
     QVERIFY(setupShown_);
-    QVERIFY2(app_->messages().shown.isEmpty(), qPrintable(app_->messages().texts().join('\n')));
+    QVERIFY2(app_->messages().shown.isEmpty(),
+             qPrintable(app_->messages().texts().join(QLatin1Char('\n'))));
     QVERIFY(!app::terminated());
     QVERIFY(DM->Con.isOpen());
     QCOMPARE(DM->Con.file(), app_->databasePath());
@@ -383,7 +384,8 @@ void TestConnection::otherComboTextDoesNothing() {
     });
     QVERIFY(setupShown_);
     QVERIFY(stayedOpen);
-    QVERIFY2(app_->messages().shown.isEmpty(), qPrintable(app_->messages().texts().join('\n')));
+    QVERIFY2(app_->messages().shown.isEmpty(),
+             qPrintable(app_->messages().texts().join(QLatin1Char('\n'))));
     QVERIFY(!QFile::exists(TDM::baseServPath()));
     QVERIFY(!DM->Con.isOpen());
     QVERIFY(DM->pConexao.isEmpty());
@@ -589,7 +591,8 @@ void TestConnection::savedMode() {
     }
     createDataModule();
     QCOMPARE(setupShown_, setupShown);
-    QVERIFY2(app_->messages().shown.isEmpty(), qPrintable(app_->messages().texts().join('\n')));
+    QVERIFY2(app_->messages().shown.isEmpty(),
+             qPrintable(app_->messages().texts().join(QLatin1Char('\n'))));
     QVERIFY(!app::terminated());
     QCOMPARE(DM->Con.isOpen(), connects);
     QCOMPARE(DM->pConexao, modo);
@@ -638,7 +641,8 @@ void TestConnection::workstationPostsIntoSharedFile() {
         });
         // Only the first start asks.
         QVERIFY2(setupShown_ == (start == 1), where);
-        QVERIFY2(app_->messages().shown.isEmpty(), qPrintable(app_->messages().texts().join('\n')));
+        QVERIFY2(app_->messages().shown.isEmpty(),
+                 qPrintable(app_->messages().texts().join(QLatin1Char('\n'))));
         QVERIFY2(!app::terminated(), where);
         QVERIFY2(DM->Con.file() == shared, qPrintable(DM->Con.file()));
         QVERIFY2(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")) == shared, where);
@@ -688,7 +692,8 @@ void TestConnection::stationStoredAsFolder() {
     }
     createDataModule();
     QVERIFY(!setupShown_);
-    QVERIFY2(app_->messages().shown.isEmpty(), qPrintable(app_->messages().texts().join('\n')));
+    QVERIFY2(app_->messages().shown.isEmpty(),
+             qPrintable(app_->messages().texts().join(QLatin1Char('\n'))));
     QVERIFY(DM->Con.isOpen());
     QCOMPARE(QDir::cleanPath(DM->Con.file()), QDir::cleanPath(file));
     QCOMPARE(iniValue(QStringLiteral("acesso"), QStringLiteral("banco")), folder);
@@ -954,7 +959,8 @@ void TestConnection::lockedDatabase() {
     QCOMPARE(DM->Con.isOpen(), connects);
     QCOMPARE(app::terminated(), !connects);
     if (connects) {
-        QVERIFY2(app_->messages().shown.isEmpty(), qPrintable(app_->messages().texts().join('\n')));
+        QVERIFY2(app_->messages().shown.isEmpty(),
+                 qPrintable(app_->messages().texts().join(QLatin1Char('\n'))));
     } else {
         QCOMPARE(app_->messages().shown.size(), 1);
         const ShownMessage shown = app_->messages().shown.first();

@@ -106,99 +106,113 @@ struct InvalidNote : std::runtime_error {
 
 void TestPlatform::iniReadsWithoutRegardToCase() {
     QTemporaryDir dir;
-    const QString path = dir.filePath("BaseServ.ini");
+    const QString path = dir.filePath(QStringLiteral("BaseServ.ini"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("\xEF\xBB\xBF[ACESSO]\r\nBANCO = C:\\Rendalo\\ \r\n; "
                "comment\r\n[conexao]\r\nmodo=servidor\r\n");
     file.close();
     IniFile ini(path);
-    QCOMPARE(ini.readString("acesso", "banco"), QString("C:\\Rendalo\\"));
-    QCOMPARE(ini.readString("Conexao", "Modo"), QString("servidor"));
-    QCOMPARE(ini.readString("Conexao", "Outro", "padrão"), QString("padrão"));
-    QCOMPARE(ini.readString("Nada", "Modo"), QString());
-    QVERIFY(ini.sectionExists("CONEXAO"));
-    QVERIFY(ini.valueExists("conexao", "MODO"));
-    QVERIFY(!ini.valueExists("conexao", "banco"));
-    QCOMPARE(ini.sections(), QStringList({"ACESSO", "conexao"}));
+    QCOMPARE(ini.readString(QStringLiteral("acesso"), QStringLiteral("banco")),
+             QStringLiteral("C:\\Rendalo\\"));
+    QCOMPARE(ini.readString(QStringLiteral("Conexao"), QStringLiteral("Modo")),
+             QStringLiteral("servidor"));
+    QCOMPARE(ini.readString(QStringLiteral("Conexao"), QStringLiteral("Outro"),
+                            QStringLiteral("padrão")),
+             QStringLiteral("padrão"));
+    QCOMPARE(ini.readString(QStringLiteral("Nada"), QStringLiteral("Modo")), QString());
+    QVERIFY(ini.sectionExists(QStringLiteral("CONEXAO")));
+    QVERIFY(ini.valueExists(QStringLiteral("conexao"), QStringLiteral("MODO")));
+    QVERIFY(!ini.valueExists(QStringLiteral("conexao"), QStringLiteral("banco")));
+    QCOMPARE(ini.sections(), QStringList({QStringLiteral("ACESSO"), QStringLiteral("conexao")}));
 }
 
 void TestPlatform::iniWritesKeepOrderCommentsAndOtherKeys() {
     QTemporaryDir dir;
-    const QString path = dir.filePath("Vizora.ini");
+    const QString path = dir.filePath(QStringLiteral("Vizora.ini"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("; settings\n[LOGO]\nTEXTO=a.jpg\n\n[ONLINE]\nTexto=0\n[EXTRA]\nX=1\n");
     file.close();
     IniFile ini(path);
-    ini.writeString("online", "TEXTO", "3");
-    ini.writeString("LOGO", "OUTRA", "b");
-    ini.writeString("RENVIO", "TEXTO", "");
+    ini.writeString(QStringLiteral("online"), QStringLiteral("TEXTO"), QStringLiteral("3"));
+    ini.writeString(QStringLiteral("LOGO"), QStringLiteral("OUTRA"), QStringLiteral("b"));
+    ini.writeString(QStringLiteral("RENVIO"), QStringLiteral("TEXTO"), QStringLiteral(""));
     QCOMPARE(TestApp::readFile(path),
-             QString("; settings\n[LOGO]\nTEXTO=a.jpg\nOUTRA=b\n\n[ONLINE]\nTexto=3\n[EXTRA]\nX=1\n"
-                     "[RENVIO]\nTEXTO=\n"));
+             QStringLiteral(
+                 "; settings\n[LOGO]\nTEXTO=a.jpg\nOUTRA=b\n\n[ONLINE]\nTexto=3\n[EXTRA]\nX=1\n"
+                 "[RENVIO]\nTEXTO=\n"));
 }
 
 void TestPlatform::iniKeepsTheFilesLineEnds() {
     QTemporaryDir dir;
-    const QString path = dir.filePath("Vizora.ini");
+    const QString path = dir.filePath(QStringLiteral("Vizora.ini"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[ONLINE]\r\nTEXTO=0\r\n");
     file.close();
-    IniFile(path).writeString("ONLINE", "TEXTO", "1");
-    QCOMPARE(TestApp::readFile(path), QString("[ONLINE]\r\nTEXTO=1\r\n"));
+    IniFile(path).writeString(QStringLiteral("ONLINE"), QStringLiteral("TEXTO"),
+                              QStringLiteral("1"));
+    QCOMPARE(TestApp::readFile(path), QStringLiteral("[ONLINE]\r\nTEXTO=1\r\n"));
 }
 
 void TestPlatform::iniWritesReachTheFileAtOnce() {
     QTemporaryDir dir;
-    const QString path = dir.filePath("novo.ini");
+    const QString path = dir.filePath(QStringLiteral("novo.ini"));
     IniFile writer(path);
     IniFile reader(path);
     QVERIFY(!reader.exists());
-    writer.writeString("Conexao", "Modo", "servidor");
+    writer.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"),
+                       QStringLiteral("servidor"));
     QVERIFY(reader.exists());
-    QCOMPARE(reader.readString("CONEXAO", "MODO"), QString("servidor"));
-    writer.writeString("conexao", "modo", "estação");
-    QCOMPARE(reader.readString("Conexao", "Modo"), QString("estação"));
-    QCOMPARE(TestApp::readFile(path), QString("[Conexao]\nModo=estação\n"));
+    QCOMPARE(reader.readString(QStringLiteral("CONEXAO"), QStringLiteral("MODO")),
+             QStringLiteral("servidor"));
+    writer.writeString(QStringLiteral("conexao"), QStringLiteral("modo"),
+                       QStringLiteral("estação"));
+    QCOMPARE(reader.readString(QStringLiteral("Conexao"), QStringLiteral("Modo")),
+             QStringLiteral("estação"));
+    QCOMPARE(TestApp::readFile(path), QStringLiteral("[Conexao]\nModo=estação\n"));
 }
 
 void TestPlatform::iniKeepsNonLatinText() {
     QTemporaryDir dir;
-    IniFile ini(dir.filePath("x.ini"));
-    ini.writeString("Seção", "Chave", "São Paulo – 東京 – 😀");
-    QCOMPARE(ini.readString("SEÇÃO", "chave"), QString("São Paulo – 東京 – 😀"));
+    IniFile ini(dir.filePath(QStringLiteral("x.ini")));
+    ini.writeString(QStringLiteral("Seção"), QStringLiteral("Chave"),
+                    QStringLiteral("São Paulo – 東京 – 😀"));
+    QCOMPARE(ini.readString(QStringLiteral("SEÇÃO"), QStringLiteral("chave")),
+             QStringLiteral("São Paulo – 東京 – 😀"));
 }
 
 void TestPlatform::iniReadsAWindowsCodePageFile() {
     QTemporaryDir dir;
-    const QString path = dir.filePath("BaseServ.ini");
+    const QString path = dir.filePath(QStringLiteral("BaseServ.ini"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[Conexao]\r\nModo=esta\xE7\xE3o\r\n");
     file.close();
-    QCOMPARE(IniFile(path).readString("Conexao", "Modo"), QString("estação"));
+    QCOMPARE(IniFile(path).readString(QStringLiteral("Conexao"), QStringLiteral("Modo")),
+             QStringLiteral("estação"));
 }
 
 void TestPlatform::iniWriteFailureIsAnError() {
     QTemporaryDir dir;
-    IniFile ini(dir.filePath("não/existe/x.ini"));
-    QVERIFY_THROWS_EXCEPTION(Error, ini.writeString("A", "B", "C"));
+    IniFile ini(dir.filePath(QStringLiteral("não/existe/x.ini")));
+    QVERIFY_THROWS_EXCEPTION(
+        Error, ini.writeString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")));
 }
 
 void TestPlatform::brazilianFormatsWhateverTheLocale() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QCOMPARE(br::date(QDate(2024, 3, 9)), QString("09/03/2024"));
-    QCOMPARE(br::time(QTime(7, 5, 3)), QString("07:05:03"));
+    QCOMPARE(br::date(QDate(2024, 3, 9)), QStringLiteral("09/03/2024"));
+    QCOMPARE(br::time(QTime(7, 5, 3)), QStringLiteral("07:05:03"));
     QCOMPARE(br::dateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))),
-             QString("31/12/2024 23:59:59"));
-    QCOMPARE(br::parseDate("09/03/2024"), QDate(2024, 3, 9));
-    QCOMPARE(br::parseDate("9/3/2024"), QDate(2024, 3, 9));
-    QVERIFY(!br::parseDate("03/31/2024").isValid());
-    QVERIFY(!br::parseDate("ontem").isValid());
-    QCOMPARE(br::locale().decimalPoint(), QString(","));
-    QCOMPARE(br::locale().groupSeparator(), QString("."));
+             QStringLiteral("31/12/2024 23:59:59"));
+    QCOMPARE(br::parseDate(QStringLiteral("09/03/2024")), QDate(2024, 3, 9));
+    QCOMPARE(br::parseDate(QStringLiteral("9/3/2024")), QDate(2024, 3, 9));
+    QVERIFY(!br::parseDate(QStringLiteral("03/31/2024")).isValid());
+    QVERIFY(!br::parseDate(QStringLiteral("ontem")).isValid());
+    QCOMPARE(br::locale().decimalPoint(), QStringLiteral(","));
+    QCOMPARE(br::locale().groupSeparator(), QStringLiteral("."));
 }
 
 void TestPlatform::focusHighlightPaintsAndRestores() {
@@ -209,7 +223,7 @@ void TestPlatform::focusHighlightPaintsAndRestores() {
     combo->setEditable(true);
     auto* date = new QDateEdit(&window);
     auto* memo = new QPlainTextEdit(&window);
-    auto* button = new QPushButton("OK", &window);
+    auto* button = new QPushButton(QStringLiteral("OK"), &window);
     for (QWidget* w :
          {static_cast<QWidget*>(edit), static_cast<QWidget*>(combo), static_cast<QWidget*>(date),
           static_cast<QWidget*>(memo), static_cast<QWidget*>(button)})
@@ -322,12 +336,12 @@ void TestPlatform::typeNamesAsTheSourceWritesThem_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
     QTest::newRow("library error")
-        << readableTypeName(typeid(std::runtime_error)) << "std::runtime_error";
+        << readableTypeName(typeid(std::runtime_error)) << QStringLiteral("std::runtime_error");
     QTest::newRow("allocation failure")
-        << readableTypeName(typeid(std::bad_alloc)) << "std::bad_alloc";
-    QTest::newRow("own class") << readableTypeName(typeid(Error)) << "Error";
+        << readableTypeName(typeid(std::bad_alloc)) << QStringLiteral("std::bad_alloc");
+    QTest::newRow("own class") << readableTypeName(typeid(Error)) << QStringLiteral("Error");
     QTest::newRow("class in a namespace")
-        << readableTypeName(typeid(fiscal::InvalidNote)) << "fiscal::InvalidNote";
+        << readableTypeName(typeid(fiscal::InvalidNote)) << QStringLiteral("fiscal::InvalidNote");
 }
 
 // What "Exception class name = " shows for an error caught by its base class.

@@ -122,7 +122,7 @@ private:
 void TestArchive::init() {
     app_ = std::make_unique<TestApp>();
     // The installed program has its reports folder.
-    QVERIFY(QDir().mkpath(app_->path("DOC/Relatório Mensal")));
+    QVERIFY(QDir().mkpath(app_->path(QStringLiteral("DOC/Relatório Mensal"))));
     startProgram(*app_, main_, dm_);
     opened_.clear();
     desktop::setOpener([this](const QUrl& url) {
@@ -195,50 +195,60 @@ void TestArchive::clickEntry(TF_VisualizaPDF* w, const QString& caption) {
 
 // Right after opening only the captions show; a change of year brings the columns.
 void TestArchive::opensPlainThenReportAfterYearChange() {
-    addReport(2, "FEVEREIRO", 2025, "5000000", "2025-03-01");
-    addReport(10, "MARÇO", 2025, "12345000", "2025-04-01");
-    addReport(5, "MARÇO", 2024, "12345000", "2024-04-02");
+    addReport(2, QStringLiteral("FEVEREIRO"), 2025, QStringLiteral("5000000"),
+              QStringLiteral("2025-03-01"));
+    addReport(10, QStringLiteral("MARÇO"), 2025, QStringLiteral("12345000"),
+              QStringLiteral("2025-04-01"));
+    addReport(5, QStringLiteral("MARÇO"), 2024, QStringLiteral("12345000"),
+              QStringLiteral("2024-04-02"));
     auto* w = openArchive();
 
-    QCOMPARE(w->ComboAno->currentText(), QString("2025"));
+    QCOMPARE(w->ComboAno->currentText(), QStringLiteral("2025"));
     QCOMPARE(w->ListView1->viewStyle(), ListView::ViewStyle::List);
     QVERIFY(w->ListView1->isHeaderHidden());
-    QCOMPARE(visibleColumnTitles(w->ListView1), QStringList({"ID"}));
-    QCOMPARE(w->ListView1->captions(), QStringList({"10", "2"}));
+    QCOMPARE(visibleColumnTitles(w->ListView1), QStringList({QStringLiteral("ID")}));
+    QCOMPARE(w->ListView1->captions(), QStringList({QStringLiteral("10"), QStringLiteral("2")}));
     QCOMPARE(w->EDTitem->text(), QString());
-    QCOMPARE(w->EDTidList->text(), QString("0"));
+    QCOMPARE(w->EDTidList->text(), QStringLiteral("0"));
     QVERIFY(!w->BTexcluir->isEnabled());
     QVERIFY(app_->messages().shown.isEmpty());
 
-    chooseYear(w->ComboAno, "2024");
+    chooseYear(w->ComboAno, QStringLiteral("2024"));
     QCOMPARE(w->ListView1->viewStyle(), ListView::ViewStyle::Report);
     QVERIFY(!w->ListView1->isHeaderHidden());
     QCOMPARE(visibleColumnTitles(w->ListView1),
-             QStringList(
-                 {"ID", "Período", "Ano Ref.", "Valor de Fechamento", "Data de Lançamento", ""}));
+             QStringList({QStringLiteral("ID"), QStringLiteral("Período"),
+                          QStringLiteral("Ano Ref."), QStringLiteral("Valor de Fechamento"),
+                          QStringLiteral("Data de Lançamento"), QStringLiteral("")}));
     QCOMPARE(w->ListView1->topLevelItemCount(), 1);
     QCOMPARE(rowTexts(w->ListView1->topLevelItem(0)),
-             QStringList({"5", "MARÇO", "2024", "1.234,50", "02/04/2024", ""}));
+             QStringList({QStringLiteral("5"), QStringLiteral("MARÇO"), QStringLiteral("2024"),
+                          QStringLiteral("1.234,50"), QStringLiteral("02/04/2024"),
+                          QStringLiteral("")}));
     QVERIFY(app_->messages().shown.isEmpty());
     // Opening selects nothing, so a change of year leaves the selection state alone.
     QVERIFY(!w->BTexcluir->isEnabled());
-    QCOMPARE(w->EDTidList->text(), QString("0"));
+    QCOMPARE(w->EDTidList->text(), QStringLiteral("0"));
 }
 
 void TestArchive::entriesSortByCaptionTextWithTheirValues() {
-    addReport(2, "JANEIRO", 2025, "12345000");
-    addReport(10, "FEVEREIRO", 2025, "NULL");
-    addReport(3, "MARÇO", 2025, "5000");
-    addReport(21, "ABRIL", 2025, "12345678900");
-    addReport(1, "MAIO", 2025, "1000000");
+    addReport(2, QStringLiteral("JANEIRO"), 2025, QStringLiteral("12345000"));
+    addReport(10, QStringLiteral("FEVEREIRO"), 2025, QStringLiteral("NULL"));
+    addReport(3, QStringLiteral("MARÇO"), 2025, QStringLiteral("5000"));
+    addReport(21, QStringLiteral("ABRIL"), 2025, QStringLiteral("12345678900"));
+    addReport(1, QStringLiteral("MAIO"), 2025, QStringLiteral("1000000"));
     auto* w = openArchive();
     QTest::mouseClick(w->BTdetalhe, Qt::LeftButton);
 
-    QCOMPARE(w->ListView1->captions(), QStringList({"1", "10", "2", "21", "3"}));
+    QCOMPARE(w->ListView1->captions(),
+             QStringList({QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("2"),
+                          QStringLiteral("21"), QStringLiteral("3")}));
     QStringList values;
     for (int i = 0; i < w->ListView1->topLevelItemCount(); ++i)
         values << w->ListView1->topLevelItem(i)->text(3);
-    QCOMPARE(values, QStringList({"100,00", "0,00", "1.234,50", "1.234.567,89", "0,50"}));
+    QCOMPARE(values, QStringList({QStringLiteral("100,00"), QStringLiteral("0,00"),
+                                  QStringLiteral("1.234,50"), QStringLiteral("1.234.567,89"),
+                                  QStringLiteral("0,50")}));
     QVERIFY(app_->messages().shown.isEmpty());
 }
 
@@ -256,14 +266,14 @@ void TestArchive::yearWithoutReports() {
     QFETCH(bool, throughTheCombo);
     QFETCH(QStringList, messages);
     QFETCH(ListView::ViewStyle, style);
-    addReport(4, "MARÇO", 2024, "100000");
+    addReport(4, QStringLiteral("MARÇO"), 2024, QStringLiteral("100000"));
     auto* w = openArchive();
     // Opening on a year without reports announces nothing.
     QVERIFY(app_->messages().shown.isEmpty());
     QCOMPARE(w->ListView1->topLevelItemCount(), 0);
 
     if (throughTheCombo)
-        chooseYear(w->ComboAno, "2030");
+        chooseYear(w->ComboAno, QStringLiteral("2030"));
     else
         QTest::mouseClick(w->BTdetalhe, Qt::LeftButton);
     QCOMPARE(shownAs(app_->messages()), messages);
@@ -272,50 +282,57 @@ void TestArchive::yearWithoutReports() {
 }
 
 void TestArchive::selectingListsTheMonthsInvoices() {
-    addReport(7, "MARÇO", 2024, "100000");
-    addReport(8, "ABRIL", 2024, "200000");
-    addInvoice("101", 2024, "MARÇO", "entrada", "venda");
-    addInvoice("102", 2024, "MARÇO", "saida", "serviço");
-    addInvoice("201", 2023, "MARÇO", "entrada", "venda");
-    addInvoice("301", 2024, "ABRIL", "saida", "venda");
-    addInvoice("401", 2024, "MARCO", "entrada", "venda");
+    addReport(7, QStringLiteral("MARÇO"), 2024, QStringLiteral("100000"));
+    addReport(8, QStringLiteral("ABRIL"), 2024, QStringLiteral("200000"));
+    addInvoice(QStringLiteral("101"), 2024, QStringLiteral("MARÇO"), QStringLiteral("entrada"),
+               QStringLiteral("venda"));
+    addInvoice(QStringLiteral("102"), 2024, QStringLiteral("MARÇO"), QStringLiteral("saida"),
+               QStringLiteral("serviço"));
+    addInvoice(QStringLiteral("201"), 2023, QStringLiteral("MARÇO"), QStringLiteral("entrada"),
+               QStringLiteral("venda"));
+    addInvoice(QStringLiteral("301"), 2024, QStringLiteral("ABRIL"), QStringLiteral("saida"),
+               QStringLiteral("venda"));
+    addInvoice(QStringLiteral("401"), 2024, QStringLiteral("MARCO"), QStringLiteral("entrada"),
+               QStringLiteral("venda"));
     // Another window left every invoice in the shared list.
     DM->QRcompras->close();
-    DM->QRcompras->setSql("select * from TB_MEI_NFS");
+    DM->QRcompras->setSql(QStringLiteral("select * from TB_MEI_NFS"));
     DM->QRcompras->open();
 
     auto* w = openArchive();
     QCOMPARE(w->DBGrid1->model()->rowCount(), 0);
     QCOMPARE(gridTitles(w->DBGrid1),
-             QStringList({"Ano", "Ref. Mês", "Nota Fiscal", "Tipo", "Mov", "Nome do Arquivo"}));
+             QStringList({QStringLiteral("Ano"), QStringLiteral("Ref. Mês"),
+                          QStringLiteral("Nota Fiscal"), QStringLiteral("Tipo"),
+                          QStringLiteral("Mov"), QStringLiteral("Nome do Arquivo")}));
 
-    chooseYear(w->ComboAno, "2024");
-    clickEntry(w, "7");
-    QCOMPARE(w->EDTitem->text(), QString("7"));
-    QCOMPARE(w->EDTidList->text(), QString("MARÇO"));
-    QCOMPARE(w->LBmes->text(), QString("MARÇO"));
-    QCOMPARE(w->pNomePDF, QString("MARÇO-2024"));
+    chooseYear(w->ComboAno, QStringLiteral("2024"));
+    clickEntry(w, QStringLiteral("7"));
+    QCOMPARE(w->EDTitem->text(), QStringLiteral("7"));
+    QCOMPARE(w->EDTidList->text(), QStringLiteral("MARÇO"));
+    QCOMPARE(w->LBmes->text(), QStringLiteral("MARÇO"));
+    QCOMPARE(w->pNomePDF, QStringLiteral("MARÇO-2024"));
     QVERIFY(w->BTexcluir->isEnabled());
     QStringList numbers = gridColumn(w->DBGrid1, 2);
     numbers.sort();
-    QCOMPARE(numbers, QStringList({"101", "102"}));
-    const int served = gridColumn(w->DBGrid1, 2).indexOf("102");
-    QCOMPARE(w->DBGrid1->model()->index(served, 0).data().toString(), QString("2024"));
-    QCOMPARE(w->DBGrid1->model()->index(served, 1).data().toString(), QString("MARÇO"));
-    QCOMPARE(w->DBGrid1->model()->index(served, 4).data().toString(), QString("serviço"));
-    QCOMPARE(w->DBGrid1->model()->index(served, 5).data().toString(), QString("nf102.pdf"));
+    QCOMPARE(numbers, QStringList({QStringLiteral("101"), QStringLiteral("102")}));
+    const int served = gridColumn(w->DBGrid1, 2).indexOf(QStringLiteral("102"));
+    QCOMPARE(w->DBGrid1->model()->index(served, 0).data().toString(), QStringLiteral("2024"));
+    QCOMPARE(w->DBGrid1->model()->index(served, 1).data().toString(), QStringLiteral("MARÇO"));
+    QCOMPARE(w->DBGrid1->model()->index(served, 4).data().toString(), QStringLiteral("serviço"));
+    QCOMPARE(w->DBGrid1->model()->index(served, 5).data().toString(), QStringLiteral("nf102.pdf"));
 
     // Moving to the next entry with the keyboard selects it as well.
     w->ListView1->setFocus();
     QTest::keyClick(w->ListView1, Qt::Key_Down);
-    QCOMPARE(w->EDTitem->text(), QString("8"));
-    QCOMPARE(gridColumn(w->DBGrid1, 2), QStringList({"301"}));
+    QCOMPARE(w->EDTitem->text(), QStringLiteral("8"));
+    QCOMPARE(gridColumn(w->DBGrid1, 2), QStringList({QStringLiteral("301")}));
 
     // A year without reports keeps the last selection.
-    chooseYear(w->ComboAno, "2025");
+    chooseYear(w->ComboAno, QStringLiteral("2025"));
     QCOMPARE(w->ListView1->topLevelItemCount(), 0);
-    QCOMPARE(w->EDTitem->text(), QString("8"));
-    QCOMPARE(w->pNomePDF, QString("ABRIL-2024"));
+    QCOMPARE(w->EDTitem->text(), QStringLiteral("8"));
+    QCOMPARE(w->pNomePDF, QStringLiteral("ABRIL-2024"));
     QVERIFY(w->BTexcluir->isEnabled());
 }
 
@@ -330,25 +347,22 @@ void TestArchive::visualizar_data() {
     const QString missing =
         QStringLiteral("error: O arquivo [ MARÇO-2024.PDF ] não foi Gerado !\r Para gerar o PDF "
                        "deste pedido reabra o pedido ou orçamento e salve novamente ");
-    const QString named = info("MARÇO-2024");
+    const QString named = info(QStringLiteral("MARÇO-2024"));
     const QString inFolder = QStringLiteral("DOC/Relatório Mensal/MARÇO-2024.PDF");
     QTest::newRow("nothing selected")
-        << "MARÇO"
-        << "file" << inFolder << false
-        << QStringList({info("É preciso Selecionar um Período na lista")}) << false;
-    QTest::newRow("file present") << "MARÇO"
-                                  << "file" << inFolder << true << QStringList({named}) << true;
-    QTest::newRow("file missing") << "MARÇO"
-                                  << "" << inFolder << true << QStringList({named, missing})
-                                  << false;
+        << QStringLiteral("MARÇO") << QStringLiteral("file") << inFolder << false
+        << QStringList({info(QStringLiteral("É preciso Selecionar um Período na lista"))}) << false;
+    QTest::newRow("file present") << QStringLiteral("MARÇO") << QStringLiteral("file") << inFolder
+                                  << true << QStringList({named}) << true;
+    QTest::newRow("file missing") << QStringLiteral("MARÇO") << QStringLiteral("") << inFolder
+                                  << true << QStringList({named, missing}) << false;
     QTest::newRow("a folder of that name")
-        << "MARÇO"
-        << "folder" << inFolder << true << QStringList({named, missing}) << false;
+        << QStringLiteral("MARÇO") << QStringLiteral("folder") << inFolder << true
+        << QStringList({named, missing}) << false;
     QTest::newRow("name leading out of the folder")
-        << "../fora"
-        << "file"
-        << "DOC/fora-2024.PDF" << true
-        << QStringList({info("../fora-2024"),
+        << QStringLiteral("../fora") << QStringLiteral("file")
+        << QStringLiteral("DOC/fora-2024.PDF") << true
+        << QStringList({info(QStringLiteral("../fora-2024")),
                         QStringLiteral("error: O arquivo [ ../fora-2024.PDF ] não foi Gerado !\r "
                                        "Para gerar o PDF deste pedido reabra o pedido ou "
                                        "orçamento e salve novamente ")})
@@ -362,17 +376,17 @@ void TestArchive::visualizar() {
     QFETCH(bool, select);
     QFETCH(QStringList, messages);
     QFETCH(bool, opens);
-    addReport(7, periodo, 2024, "100000");
+    addReport(7, periodo, 2024, QStringLiteral("100000"));
     const QString path = app_->path(diskPath);
-    if (onDisk == "file")
+    if (onDisk == QStringLiteral("file"))
         writeFile(path);
-    else if (onDisk == "folder")
+    else if (onDisk == QStringLiteral("folder"))
         QVERIFY(QDir().mkpath(path));
 
     auto* w = openArchive();
-    chooseYear(w->ComboAno, "2024");
+    chooseYear(w->ComboAno, QStringLiteral("2024"));
     if (select)
-        clickEntry(w, "7");
+        clickEntry(w, QStringLiteral("7"));
     w->SpeedButton1->setFocus();
     QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
 
@@ -399,37 +413,37 @@ void TestArchive::deleting_data() {
     const QString inFolder = QStringLiteral("DOC/Relatório Mensal/MARÇO-2024.PDF");
     const auto plain = ListView::ViewStyle::List;
     const auto report = ListView::ViewStyle::Report;
-    QTest::newRow("file present") << "MARÇO"
-                                  << "file" << inFolder << true << false << true
+    QTest::newRow("file present") << QStringLiteral("MARÇO") << QStringLiteral("file") << inFolder
+                                  << true << false << true
                                   << QStringList({question, info(kDeleted)}) << false << false
                                   << plain;
-    QTest::newRow("file missing") << "MARÇO"
-                                  << "" << inFolder << true << false << true
-                                  << QStringList({question, info("Arquivo não encontrado: {file}"),
-                                                  info(kDeleted)})
-                                  << false << false << plain;
+    QTest::newRow("file missing")
+        << QStringLiteral("MARÇO") << QStringLiteral("") << inFolder << true << false << true
+        << QStringList(
+               {question, info(QStringLiteral("Arquivo não encontrado: {file}")), info(kDeleted)})
+        << false << false << plain;
     // Not even root removes a folder as a file.
     QTest::newRow("file cannot be deleted")
-        << "MARÇO"
-        << "folder" << inFolder << true << false << true
-        << QStringList({question, info("Não foi possível excluir o arquivo."), info(kDeleted)})
+        << QStringLiteral("MARÇO") << QStringLiteral("folder") << inFolder << true << false << true
+        << QStringList({question, info(QStringLiteral("Não foi possível excluir o arquivo.")),
+                        info(kDeleted)})
         << false << true << plain;
     QTest::newRow("row deleted meanwhile")
-        << "MARÇO"
-        << "file" << inFolder << true << true << true
-        << QStringList({question, info("Item não encontrado")}) << false << true << plain;
-    QTest::newRow("answered No") << "MARÇO"
-                                 << "file" << inFolder << true << false << false
-                                 << QStringList({question}) << true << true << report;
+        << QStringLiteral("MARÇO") << QStringLiteral("file") << inFolder << true << true << true
+        << QStringList({question, info(QStringLiteral("Item não encontrado"))}) << false << true
+        << plain;
+    QTest::newRow("answered No") << QStringLiteral("MARÇO") << QStringLiteral("file") << inFolder
+                                 << true << false << false << QStringList({question}) << true
+                                 << true << report;
     QTest::newRow("nothing selected")
-        << "MARÇO"
-        << "file" << inFolder << false << false << true << QStringList() << true << true << report;
+        << QStringLiteral("MARÇO") << QStringLiteral("file") << inFolder << false << false << true
+        << QStringList() << true << true << report;
     QTest::newRow("name leading out of the folder")
-        << "../fora"
-        << "file"
-        << "DOC/fora-2024.PDF" << true << false << true
-        << QStringList({question, info("Arquivo não encontrado: {file}"), info(kDeleted)}) << false
-        << true << plain;
+        << QStringLiteral("../fora") << QStringLiteral("file")
+        << QStringLiteral("DOC/fora-2024.PDF") << true << false << true
+        << QStringList(
+               {question, info(QStringLiteral("Arquivo não encontrado: {file}")), info(kDeleted)})
+        << false << true << plain;
 }
 
 void TestArchive::deleting() {
@@ -444,22 +458,24 @@ void TestArchive::deleting() {
     QFETCH(bool, diskStays);
     QFETCH(ListView::ViewStyle, style);
     // The message names the file the report's row leads to, as the program's folder spells it.
-    messages.replaceInStrings("{file}", QDir::toNativeSeparators(app_->path(
-                                            "DOC/Relatório Mensal/" + periodo + "-2024.PDF")));
-    addReport(7, periodo, 2024, "100000");
-    addReport(8, "ABRIL", 2024, "200000");
+    messages.replaceInStrings(
+        QStringLiteral("{file}"),
+        QDir::toNativeSeparators(app_->path(QStringLiteral("DOC/Relatório Mensal/") + periodo +
+                                            QStringLiteral("-2024.PDF"))));
+    addReport(7, periodo, 2024, QStringLiteral("100000"));
+    addReport(8, QStringLiteral("ABRIL"), 2024, QStringLiteral("200000"));
     const QString path = app_->path(diskPath);
-    if (onDisk == "file")
+    if (onDisk == QStringLiteral("file"))
         writeFile(path);
-    else if (onDisk == "folder")
+    else if (onDisk == QStringLiteral("folder"))
         QVERIFY(QDir().mkpath(path));
 
     auto* w = openArchive();
-    chooseYear(w->ComboAno, "2024");
+    chooseYear(w->ComboAno, QStringLiteral("2024"));
     if (select)
-        clickEntry(w, "7");
+        clickEntry(w, QStringLiteral("7"));
     if (goneMeanwhile)
-        app_->sql("DELETE FROM TB_MEI_RELATORIO WHERE ID = 7");
+        app_->sql(QStringLiteral("DELETE FROM TB_MEI_RELATORIO WHERE ID = 7"));
     app_->messages().answers.enqueue(answer);
     if (select)
         QTest::mouseClick(w->BTexcluir, Qt::LeftButton);
@@ -467,64 +483,69 @@ void TestArchive::deleting() {
         w->BTexcluirClick(); // the button is off until a selection
 
     QCOMPARE(shownAs(app_->messages()), messages);
-    QCOMPARE(app_->scalar("SELECT COUNT(*) FROM TB_MEI_RELATORIO WHERE ID = 7").toInt(),
-             rowStays ? 1 : 0);
-    QCOMPARE(app_->scalar("SELECT COUNT(*) FROM TB_MEI_RELATORIO WHERE ID = 8").toInt(), 1);
+    QCOMPARE(
+        app_->scalar(QStringLiteral("SELECT COUNT(*) FROM TB_MEI_RELATORIO WHERE ID = 7")).toInt(),
+        rowStays ? 1 : 0);
+    QCOMPARE(
+        app_->scalar(QStringLiteral("SELECT COUNT(*) FROM TB_MEI_RELATORIO WHERE ID = 8")).toInt(),
+        1);
     QCOMPARE(QFileInfo::exists(path), diskStays);
     QVERIFY(!w->BTexcluir->isEnabled());
     QCOMPARE(w->ListView1->viewStyle(), style);
-    QCOMPARE(w->ListView1->captions(), rowStays ? QStringList({"7", "8"}) : QStringList({"8"}));
+    QCOMPARE(w->ListView1->captions(), rowStays
+                                           ? QStringList({QStringLiteral("7"), QStringLiteral("8")})
+                                           : QStringList({QStringLiteral("8")}));
 }
 
 // Whatever today is, the summary opens on 2025; a year without revenue sums to zero.
 void TestArchive::summaryOfAYearWithoutRevenue() {
     Clock::setFixed(QDateTime(QDate(2031, 6, 1), QTime(10, 0)));
-    post(1, "2024", 10000, 0);
+    post(1, QStringLiteral("2024"), 10000, 0);
     auto* w = openSummary();
-    QCOMPARE(w->ComboAno->currentText(), QString("2025"));
-    QTRY_COMPARE(w->EDTcomIND->text(), QString("0,00"));
-    QCOMPARE(w->EDTservicos->text(), QString("0,00"));
-    QCOMPARE(w->EDTreceitaBruta->text(), QString("0,00"));
+    QCOMPARE(w->ComboAno->currentText(), QStringLiteral("2025"));
+    QTRY_COMPARE(w->EDTcomIND->text(), QStringLiteral("0,00"));
+    QCOMPARE(w->EDTservicos->text(), QStringLiteral("0,00"));
+    QCOMPARE(w->EDTreceitaBruta->text(), QStringLiteral("0,00"));
     for (QLineEdit* edit : {w->EDTcomIND, w->EDTservicos, w->EDTreceitaBruta})
         QVERIFY(!edit->isEnabled());
     QVERIFY(app_->messages().shown.isEmpty());
 }
 
 void TestArchive::summaryAddsCommerceAndIndustry() {
-    post(1, "2025", 23450, 100000); // commerce 1.234,50
-    post(2, "2025", 10000, 0);      // industry 100,00
-    post(3, "2025", 0, 5005);       // services 50,05
-    post(2, "2025", 0, 1);          // industry 0,01
-    post(1, "2024", 99999, 0);      // another year
-    post(3, "2026", 70000, 0);      // another year
+    post(1, QStringLiteral("2025"), 23450, 100000); // commerce 1.234,50
+    post(2, QStringLiteral("2025"), 10000, 0);      // industry 100,00
+    post(3, QStringLiteral("2025"), 0, 5005);       // services 50,05
+    post(2, QStringLiteral("2025"), 0, 1);          // industry 0,01
+    post(1, QStringLiteral("2024"), 99999, 0);      // another year
+    post(3, QStringLiteral("2026"), 70000, 0);      // another year
     auto* w = openSummary();
-    QTRY_COMPARE(w->EDTcomIND->text(), QString("1.334,51"));
-    QCOMPARE(w->EDTservicos->text(), QString("50,05"));
-    QCOMPARE(w->EDTreceitaBruta->text(), QString("1.384,56"));
+    QTRY_COMPARE(w->EDTcomIND->text(), QStringLiteral("1.334,51"));
+    QCOMPARE(w->EDTservicos->text(), QStringLiteral("50,05"));
+    QCOMPARE(w->EDTreceitaBruta->text(), QStringLiteral("1.384,56"));
 }
 
 // "Alterar" lets the amounts be overwritten; the next computation replaces what was typed.
 void TestArchive::alterarThenYearChange() {
-    post(1, "2025", 10000, 0);
-    post(3, "2024", 7000, 0);
+    post(1, QStringLiteral("2025"), 10000, 0);
+    post(3, QStringLiteral("2024"), 7000, 0);
     auto* w = openSummary();
-    QTRY_COMPARE(w->EDTcomIND->text(), QString("100,00"));
+    QTRY_COMPARE(w->EDTcomIND->text(), QStringLiteral("100,00"));
 
     QTest::mouseClick(w->Chec, Qt::LeftButton);
     for (QLineEdit* edit : {w->EDTcomIND, w->EDTservicos, w->EDTreceitaBruta})
         QVERIFY(edit->isEnabled());
     w->EDTcomIND->setFocus();
     w->EDTcomIND->selectAll();
-    QTest::keyClicks(w->EDTcomIND, "5,00");
-    QCOMPARE(w->EDTcomIND->text(), QString("5,00"));
+    QTest::keyClicks(w->EDTcomIND, QStringLiteral("5,00"));
+    QCOMPARE(w->EDTcomIND->text(), QStringLiteral("5,00"));
     QCOMPARE(w->EDTcomIND->palette().color(QPalette::Base), FocusHighlight::color());
 
     w->ComboAno->setFocus();
     QTest::keyClick(w->ComboAno, Qt::Key_Down); // the years run downwards: 2024
-    QCOMPARE(w->ComboAno->currentText(), QString("2024"));
-    QCOMPARE(w->EDTcomIND->text(), QString("0,00"));
-    QCOMPARE(w->EDTservicos->text(), QString("70,00"));
-    QCOMPARE(w->EDTreceitaBruta->text(), QString("70,00"));
+    QCOMPARE(w->ComboAno->currentText(), QStringLiteral("2024"));
+    QCOMPARE(w->EDTcomIND->text(), QStringLiteral("0,00"));
+    QCOMPARE(w->EDTservicos->text(), QStringLiteral("70,00"));
+    QCOMPARE(w->EDTreceitaBruta->text(), QStringLiteral("70,00"));
     for (QLineEdit* edit : {w->EDTcomIND, w->EDTservicos, w->EDTreceitaBruta})
         QVERIFY(edit->isEnabled());
 

@@ -53,7 +53,8 @@ QString runTool(const QString& program, const QStringList& args) {
 }
 
 QList<Word> pdfWords(const QString& pdf) {
-    const QString html = runTool(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"});
+    const QString html =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     static const QRegularExpression word(
         QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
                        "yMax=\"([\\d.]+)\">([^<]*)</word>"));
@@ -62,8 +63,11 @@ QList<Word> pdfWords(const QString& pdf) {
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
         QString text = m.captured(5);
-        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"");
-        text.replace("&apos;", "'").replace("&amp;", "&");
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        text.replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
         words << Word{text, m.captured(1).toDouble() * mmPerPoint,
                       m.captured(2).toDouble() * mmPerPoint, m.captured(3).toDouble() * mmPerPoint,
                       m.captured(4).toDouble() * mmPerPoint};
@@ -107,7 +111,8 @@ QString describeLine(const QList<Word>& words, double top) {
     QStringList parts;
     for (const Word& w : lineAt(words, top))
         parts << QStringLiteral("%1@%2").arg(w.text).arg(w.left - 10, 0, 'f', 1);
-    return parts.isEmpty() ? QStringLiteral("(nothing on this line)") : parts.join(' ');
+    return parts.isEmpty() ? QStringLiteral("(nothing on this line)")
+                           : parts.join(QLatin1Char(' '));
 }
 
 // A page that records what the layout draws on it: rectangles with their pen and brush, lines,
@@ -207,9 +212,9 @@ const RecordingPage& recordedPage() {
         MonthlyReportContent c;
         c.cnpj = kCnpj;
         c.empresa = kCompanyName;
-        c.periodo = "MARÇO";
-        c.ano = "-2024";
-        c.localData = "Curitiba 31 de Março de 2024";
+        c.periodo = QStringLiteral("MARÇO");
+        c.ano = QStringLiteral("-2024");
+        c.localData = QStringLiteral("Curitiba 31 de Março de 2024");
         for (auto& value : c.values)
             value = Money::fromCents(1050);
         QPainter painter(&page);
@@ -344,27 +349,20 @@ void TestMonthlyReport::dialogStart_data() {
     QTest::addColumn<QString>("month");
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("date");
-    QTest::newRow("january") << "JANEIRO"
-                             << "2024"
-                             << "31 de Janeiro de 2024";
-    QTest::newRow("february, leap year") << "FEVEREIRO"
-                                         << "2024"
-                                         << "29 de Fevereiro de 2024";
-    QTest::newRow("february, common year") << "FEVEREIRO"
-                                           << "2023"
-                                           << "28 de Fevereiro de 2023";
-    QTest::newRow("march, accented name") << "MARÇO"
-                                          << "2024"
-                                          << "31 de Março de 2024";
-    QTest::newRow("thirty days") << "ABRIL"
-                                 << "2024"
-                                 << "30 de Abril de 2024";
-    QTest::newRow("no year: the current one") << "FEVEREIRO"
-                                              << ""
-                                              << "28 de Fevereiro de 2025";
-    QTest::newRow("no month: no date") << ""
-                                       << "2024"
-                                       << "";
+    QTest::newRow("january") << QStringLiteral("JANEIRO") << QStringLiteral("2024")
+                             << QStringLiteral("31 de Janeiro de 2024");
+    QTest::newRow("february, leap year") << QStringLiteral("FEVEREIRO") << QStringLiteral("2024")
+                                         << QStringLiteral("29 de Fevereiro de 2024");
+    QTest::newRow("february, common year") << QStringLiteral("FEVEREIRO") << QStringLiteral("2023")
+                                           << QStringLiteral("28 de Fevereiro de 2023");
+    QTest::newRow("march, accented name") << QStringLiteral("MARÇO") << QStringLiteral("2024")
+                                          << QStringLiteral("31 de Março de 2024");
+    QTest::newRow("thirty days") << QStringLiteral("ABRIL") << QStringLiteral("2024")
+                                 << QStringLiteral("30 de Abril de 2024");
+    QTest::newRow("no year: the current one") << QStringLiteral("FEVEREIRO") << QStringLiteral("")
+                                              << QStringLiteral("28 de Fevereiro de 2025");
+    QTest::newRow("no month: no date")
+        << QStringLiteral("") << QStringLiteral("2024") << QStringLiteral("");
 }
 
 void TestMonthlyReport::dialogStart() {
@@ -373,7 +371,7 @@ void TestMonthlyReport::dialogStart() {
     QFETCH(QString, date);
     auto* w = openEntry(month, year);
     openDialog(w, [&](TF_LocalData* d) {
-        QCOMPARE(d->windowTitle(), QString("Local e Data"));
+        QCOMPARE(d->windowTitle(), QStringLiteral("Local e Data"));
         QCOMPARE(d->EDTdata->text(), date);
         QVERIFY(!d->ChecData->isChecked());
         QVERIFY(!d->EDTdata->isEnabled());
@@ -388,9 +386,9 @@ void TestMonthlyReport::dialogStart() {
 }
 
 void TestMonthlyReport::enterMovesToConfirma() {
-    auto* w = openEntry("MARÇO", "2024");
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
     openDialog(w, [&](TF_LocalData* d) {
-        typeText(d->EDTlocal, "Curitiba");
+        typeText(d->EDTlocal, QStringLiteral("Curitiba"));
         QTest::keyClick(d->EDTlocal, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), d->BTconfirma);
         clickBox(d->ChecData);
@@ -399,14 +397,14 @@ void TestMonthlyReport::enterMovesToConfirma() {
         QCOMPARE(QApplication::focusWidget(), d->BTconfirma);
         // Enter only moved the focus: nothing was confirmed.
         QVERIFY(d->isVisible());
-        QCOMPARE(one("SELECT COUNT(*) FROM TB_MEI_RELATORIO").toInt(), 0);
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM TB_MEI_RELATORIO")).toInt(), 0);
         QCOMPARE(previews_, 0);
         // Enter on the focused button confirms.
         QTest::keyClick(d->BTconfirma, Qt::Key_Return);
     });
-    QCOMPARE(one("SELECT COUNT(*) FROM TB_MEI_RELATORIO").toInt(), 1);
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM TB_MEI_RELATORIO")).toInt(), 1);
     QCOMPARE(previews_, 1);
-    QVERIFY(QFile::exists(pdf("MARÇO-2024.PDF")));
+    QVERIFY(QFile::exists(pdf(QStringLiteral("MARÇO-2024.PDF"))));
 }
 
 void TestMonthlyReport::refusedConfirmations_data() {
@@ -414,18 +412,15 @@ void TestMonthlyReport::refusedConfirmations_data() {
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no place") << ""
-                              << "2024"
-                              << "information"
-                              << "insira um local Válido";
-    QTest::newRow("blanks only") << "   "
-                                 << "2024"
-                                 << "information"
-                                 << "insira um local Válido";
-    QTest::newRow("year not a number") << "Curitiba"
-                                       << ""
-                                       << "error"
-                                       << "'' não é um valor inteiro válido";
+    QTest::newRow("no place") << QStringLiteral("") << QStringLiteral("2024")
+                              << QStringLiteral("information")
+                              << QStringLiteral("insira um local Válido");
+    QTest::newRow("blanks only") << QStringLiteral("   ") << QStringLiteral("2024")
+                                 << QStringLiteral("information")
+                                 << QStringLiteral("insira um local Válido");
+    QTest::newRow("year not a number")
+        << QStringLiteral("Curitiba") << QStringLiteral("") << QStringLiteral("error")
+        << QStringLiteral("'' não é um valor inteiro válido");
 }
 
 void TestMonthlyReport::refusedConfirmations() {
@@ -433,8 +428,8 @@ void TestMonthlyReport::refusedConfirmations() {
     QFETCH(QString, year);
     QFETCH(QString, kind);
     QFETCH(QString, message);
-    post("MARÇO", 2024, 1, 10000, 0);
-    auto* w = openEntry("MARÇO", year);
+    post(QStringLiteral("MARÇO"), 2024, 1, 10000, 0);
+    auto* w = openEntry(QStringLiteral("MARÇO"), year);
     openDialog(w, [&](TF_LocalData* d) {
         app_->messages().shown.clear();
         typeText(d->EDTlocal, place);
@@ -445,32 +440,34 @@ void TestMonthlyReport::refusedConfirmations() {
         QVERIFY(d->isVisible());
         QTest::mouseClick(d->BTvoltar, Qt::LeftButton);
     });
-    QCOMPARE(one("SELECT COUNT(*) FROM TB_MEI_RELATORIO").toInt(), 0);
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM TB_MEI_RELATORIO")).toInt(), 0);
     QCOMPARE(previews_, 0);
     QVERIFY(!QFileInfo::exists(app_->path(kReportFolder)));
 }
 
 void TestMonthlyReport::voltarLeavesEverythingUntouched() {
-    app_->sql("INSERT INTO TB_MEI_RELATORIO (PERIODO, ANO, VALOR, DATA) "
-              "VALUES ('MARÇO', 2024, 1000000, '2025-03-01')");
+    app_->sql(QStringLiteral("INSERT INTO TB_MEI_RELATORIO (PERIODO, ANO, VALOR, DATA) "
+                             "VALUES ('MARÇO', 2024, 1000000, '2025-03-01')"));
     QVERIFY(QDir().mkpath(app_->path(kReportFolder)));
-    QFile old(pdf("MARÇO-2024.PDF"));
+    QFile old(pdf(QStringLiteral("MARÇO-2024.PDF")));
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("issued before");
     old.close();
-    post("MARÇO", 2024, 1, 50000, 0);
-    auto* w = openEntry("MARÇO", "2024");
+    post(QStringLiteral("MARÇO"), 2024, 1, 50000, 0);
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
     QPointer<TF_LocalData> dialog;
     openDialog(w, [&](TF_LocalData* d) {
         dialog = d;
-        typeText(d->EDTlocal, "Curitiba");
+        typeText(d->EDTlocal, QStringLiteral("Curitiba"));
         QTest::mouseClick(d->BTvoltar, Qt::LeftButton);
     });
-    QCOMPARE(one("SELECT COUNT(*) FROM TB_MEI_RELATORIO").toInt(), 1);
-    QCOMPARE(one("SELECT VALOR || ' ' || DATA FROM TB_MEI_RELATORIO").toString(),
-             QString("1000000 2025-03-01"));
-    QCOMPARE(QDir(app_->path(kReportFolder)).entryList(QDir::Files), {"MARÇO-2024.PDF"});
-    QCOMPARE(TestApp::readFile(pdf("MARÇO-2024.PDF")), QString("issued before"));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM TB_MEI_RELATORIO")).toInt(), 1);
+    QCOMPARE(one(QStringLiteral("SELECT VALOR || ' ' || DATA FROM TB_MEI_RELATORIO")).toString(),
+             QStringLiteral("1000000 2025-03-01"));
+    QCOMPARE(QDir(app_->path(kReportFolder)).entryList(QDir::Files),
+             {QStringLiteral("MARÇO-2024.PDF")});
+    QCOMPARE(TestApp::readFile(pdf(QStringLiteral("MARÇO-2024.PDF"))),
+             QStringLiteral("issued before"));
     QCOMPARE(previews_, 0);
     QVERIFY(w->pLocalData.isEmpty());
     QTRY_VERIFY(dialog.isNull()); // the dialog frees itself
@@ -478,46 +475,52 @@ void TestMonthlyReport::voltarLeavesEverythingUntouched() {
 
 void TestMonthlyReport::issuingTwiceReplacesRowAndFile() {
     // Another month's row stays as it is.
-    app_->sql("INSERT INTO TB_MEI_RELATORIO (PERIODO, ANO, VALOR, DATA) "
-              "VALUES ('FEVEREIRO', 2024, 70000, '2024-03-01')");
-    post("MARÇO", 2024, 1, 10000, 0);
-    post("MARÇO", 2024, 3, 0, 123456);
-    auto* w = openEntry("MARÇO", "2024");
-    QCOMPARE(w->LBsomaLim->text(), QString("R$ 1.334,56"));
-    issue(w, "Curitiba");
-    QCOMPARE(w->pLocalData, QString("Curitiba 31 de Março de 2024"));
-    QCOMPARE(
-        one("SELECT VALOR || ' ' || DATA FROM TB_MEI_RELATORIO WHERE PERIODO='MARÇO'").toString(),
-        QString("13345600 2025-04-02"));
-    QVERIFY(lineAt(pdfWords(pdf("MARÇO-2024.PDF")), 10 + 219.6).size() > 1);
+    app_->sql(QStringLiteral("INSERT INTO TB_MEI_RELATORIO (PERIODO, ANO, VALOR, DATA) "
+                             "VALUES ('FEVEREIRO', 2024, 70000, '2024-03-01')"));
+    post(QStringLiteral("MARÇO"), 2024, 1, 10000, 0);
+    post(QStringLiteral("MARÇO"), 2024, 3, 0, 123456);
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
+    QCOMPARE(w->LBsomaLim->text(), QStringLiteral("R$ 1.334,56"));
+    issue(w, QStringLiteral("Curitiba"));
+    QCOMPARE(w->pLocalData, QStringLiteral("Curitiba 31 de Março de 2024"));
+    QCOMPARE(one(QStringLiteral(
+                     "SELECT VALOR || ' ' || DATA FROM TB_MEI_RELATORIO WHERE PERIODO='MARÇO'"))
+                 .toString(),
+             QStringLiteral("13345600 2025-04-02"));
+    QVERIFY(lineAt(pdfWords(pdf(QStringLiteral("MARÇO-2024.PDF"))), 10 + 219.6).size() > 1);
 
     // A week later, after more revenue of the same month.
-    post("MARÇO", 2024, 2, 500000, 0);
+    post(QStringLiteral("MARÇO"), 2024, 2, 500000, 0);
     Clock::setFixed(QDateTime(QDate(2025, 4, 9), QTime(15, 0)));
     w->atualizaReceitas();
-    QCOMPARE(w->LBsomaLim->text(), QString("R$ 6.334,56"));
-    issue(w, "Londrina");
+    QCOMPARE(w->LBsomaLim->text(), QStringLiteral("R$ 6.334,56"));
+    issue(w, QStringLiteral("Londrina"));
 
-    QCOMPARE(
-        one("SELECT COUNT(*) FROM TB_MEI_RELATORIO WHERE PERIODO='MARÇO' AND ANO=2024").toInt(), 1);
-    QCOMPARE(
-        one("SELECT VALOR || ' ' || DATA FROM TB_MEI_RELATORIO WHERE PERIODO='MARÇO'").toString(),
-        QString("63345600 2025-04-09"));
-    QCOMPARE(one("SELECT VALOR || ' ' || DATA FROM TB_MEI_RELATORIO WHERE PERIODO='FEVEREIRO'")
+    QCOMPARE(one(QStringLiteral(
+                     "SELECT COUNT(*) FROM TB_MEI_RELATORIO WHERE PERIODO='MARÇO' AND ANO=2024"))
+                 .toInt(),
+             1);
+    QCOMPARE(one(QStringLiteral(
+                     "SELECT VALOR || ' ' || DATA FROM TB_MEI_RELATORIO WHERE PERIODO='MARÇO'"))
                  .toString(),
-             QString("70000 2024-03-01"));
+             QStringLiteral("63345600 2025-04-09"));
+    QCOMPARE(one(QStringLiteral(
+                     "SELECT VALOR || ' ' || DATA FROM TB_MEI_RELATORIO WHERE PERIODO='FEVEREIRO'"))
+                 .toString(),
+             QStringLiteral("70000 2024-03-01"));
     // The archive reads back the amount the window showed.
     DM->TBrelatorio->close();
     DM->TBrelatorio->open();
-    QVERIFY(DM->TBrelatorio->locate("PERIODO", "MARÇO"));
-    QCOMPARE(DM->TBrelatorio->asMoney("VALOR"), *Money::parse(w->LBsomaLim->text()));
+    QVERIFY(DM->TBrelatorio->locate(QStringLiteral("PERIODO"), QStringLiteral("MARÇO")));
+    QCOMPARE(DM->TBrelatorio->asMoney(QStringLiteral("VALOR")),
+             *Money::parse(w->LBsomaLim->text()));
 
     QCOMPARE(QDir(app_->path(kReportFolder)).entryList(QDir::Files | QDir::Hidden),
-             {"MARÇO-2024.PDF"});
-    const QList<Word> words = pdfWords(pdf("MARÇO-2024.PDF"));
-    QVERIFY2(findText(words, 10 + 219.6, 10 + 148.2, "R$ 6334,56"),
+             {QStringLiteral("MARÇO-2024.PDF")});
+    const QList<Word> words = pdfWords(pdf(QStringLiteral("MARÇO-2024.PDF")));
+    QVERIFY2(findText(words, 10 + 219.6, 10 + 148.2, QStringLiteral("R$ 6334,56")),
              qPrintable(describeLine(words, 10 + 219.6)));
-    QVERIFY2(findText(words, 10 + 237.9, 10 + 2.1, "Londrina 31 de Março de 2024"),
+    QVERIFY2(findText(words, 10 + 237.9, 10 + 2.1, QStringLiteral("Londrina 31 de Março de 2024")),
              qPrintable(describeLine(words, 10 + 237.9)));
     QCOMPARE(previews_, 2);
 }
@@ -529,51 +532,65 @@ void TestMonthlyReport::layoutInThePdf_data() {
     QTest::addColumn<double>("left");
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("centredIn"); // width of the heading's bar, 0 for left-aligned text
-    const auto row = [](const char* name, double top, double left, const QString& text,
+    const auto row = [](const QString& name, double top, double left, const QString& text,
                         double centredIn = 0) {
-        QTest::newRow(name) << top << left << text << centredIn;
+        QTest::newRow(qPrintable(name)) << top << left << text << centredIn;
     };
-    row("title", 5.8, 1.9, "RELATÓRIO MENSAL DAS RECEITAS BRUTAS", 185.7);
-    row("CNPJ caption", 18.5, 4.0, "CNPJ:");
-    row("CNPJ", 18.5, 15.6, kCnpj);
-    row("company caption", 31.8, 4.0, "Empreendedor individual");
-    row("company", 31.8, 42.9, kCompanyName);
-    row("period caption", 45.0, 4.0, "Período de apuração:");
-    row("period", 45.0, 38.4, "MARÇO");
-    row("year", 45.0, 55.8, "-2024");
-    row("commerce heading", 58.2, 1.9, "RECEITA BRUTA MENSAL – REVENDA DE MERCADORIAS (COMÉRCIO)",
+    row(QStringLiteral("title"), 5.8, 1.9, QStringLiteral("RELATÓRIO MENSAL DAS RECEITAS BRUTAS"),
         185.7);
-    row("I", 71.7, 4.0, "I – Revenda de mercadorias com dispensa de emissão de documento fiscal");
-    row("I value", 71.7, 148.2, "R$ 100,00");
-    row("II", 86.0, 4.0, "II – Revenda de mercadorias com documento fiscal emitido");
-    row("II value", 86.0, 148.2, "R$ 2000,50");
-    row("III", 99.0, 4.0, "III – Total das receitas com revenda de mercadorias (I + II)");
-    row("III value", 99.0, 148.2, "R$ 2100,50");
-    row("industry heading", 112.2, 1.9,
-        "RECEITA BRUTA MENSAL – VENDA DE PRODUTOS INDUSTRIALIZADOS (INDÚSTRIA)", 185.7);
-    row("IV", 125.7, 4.0,
-        "IV – Venda de produtos industrializados com dispensa de emissão de documento fiscal");
-    row("IV value", 125.7, 148.2, "R$ 0,00");
-    row("V", 139.2, 4.0, "V – Venda de produtos industrializados com documento fiscal emitido");
-    row("V value", 139.2, 148.2, "R$ 12345,67");
-    row("VI", 153.7, 4.0,
-        "VI – Total das receitas com venda de produtos industrializados (IV + V)");
-    row("VI value", 153.7, 148.2, "R$ 12345,67");
-    row("services heading", 167.3, 2.0, "RECEITA BRUTA MENSAL – PRESTAÇÃO DE SERVIÇOS", 185.9);
-    row("VII", 181.0, 4.0,
-        "VII – Receita com prestação de serviços com dispensa de emissão de documento fiscal");
-    row("VII value", 181.0, 148.2, "R$ 0,05");
-    row("VIII", 193.4, 4.0,
-        "VIII – Receita com prestação de serviços com documento fiscal emitido");
-    row("VIII value", 193.4, 148.2, "R$ 0,00");
-    row("IX", 207.4, 4.0, "IX – Total das receitas com prestação de serviços (VII + VIII)");
-    row("IX value", 207.4, 148.2, "R$ 0,05");
-    row("X", 219.6, 4.0, "X - Total geral das receitas brutas no mês (III + VI + IX)");
-    row("X value", 219.6, 148.2, "R$ 14446,22");
-    row("place caption", 231.8, 2.1, "LOCAL E DATA:");
-    row("signature caption", 231.8, 145.3, "ASSINATURA DO EMPRESÁRIO:");
-    row("place and date", 237.9, 2.1, "São José dos Pinhais, 15 de abril de 2024");
-    row("note", 252.1, 4.2, "ENCONTRAM-SE ANEXADOS E ESTE RELATÓRIO:");
+    row(QStringLiteral("CNPJ caption"), 18.5, 4.0, QStringLiteral("CNPJ:"));
+    row(QStringLiteral("CNPJ"), 18.5, 15.6, kCnpj);
+    row(QStringLiteral("company caption"), 31.8, 4.0, QStringLiteral("Empreendedor individual"));
+    row(QStringLiteral("company"), 31.8, 42.9, kCompanyName);
+    row(QStringLiteral("period caption"), 45.0, 4.0, QStringLiteral("Período de apuração:"));
+    row(QStringLiteral("period"), 45.0, 38.4, QStringLiteral("MARÇO"));
+    row(QStringLiteral("year"), 45.0, 55.8, QStringLiteral("-2024"));
+    row(QStringLiteral("commerce heading"), 58.2, 1.9,
+        QStringLiteral("RECEITA BRUTA MENSAL – REVENDA DE MERCADORIAS (COMÉRCIO)"), 185.7);
+    row(QStringLiteral("I"), 71.7, 4.0,
+        QStringLiteral("I – Revenda de mercadorias com dispensa de emissão de documento fiscal"));
+    row(QStringLiteral("I value"), 71.7, 148.2, QStringLiteral("R$ 100,00"));
+    row(QStringLiteral("II"), 86.0, 4.0,
+        QStringLiteral("II – Revenda de mercadorias com documento fiscal emitido"));
+    row(QStringLiteral("II value"), 86.0, 148.2, QStringLiteral("R$ 2000,50"));
+    row(QStringLiteral("III"), 99.0, 4.0,
+        QStringLiteral("III – Total das receitas com revenda de mercadorias (I + II)"));
+    row(QStringLiteral("III value"), 99.0, 148.2, QStringLiteral("R$ 2100,50"));
+    row(QStringLiteral("industry heading"), 112.2, 1.9,
+        QStringLiteral("RECEITA BRUTA MENSAL – VENDA DE PRODUTOS INDUSTRIALIZADOS (INDÚSTRIA)"),
+        185.7);
+    row(QStringLiteral("IV"), 125.7, 4.0,
+        QStringLiteral(
+            "IV – Venda de produtos industrializados com dispensa de emissão de documento fiscal"));
+    row(QStringLiteral("IV value"), 125.7, 148.2, QStringLiteral("R$ 0,00"));
+    row(QStringLiteral("V"), 139.2, 4.0,
+        QStringLiteral("V – Venda de produtos industrializados com documento fiscal emitido"));
+    row(QStringLiteral("V value"), 139.2, 148.2, QStringLiteral("R$ 12345,67"));
+    row(QStringLiteral("VI"), 153.7, 4.0,
+        QStringLiteral("VI – Total das receitas com venda de produtos industrializados (IV + V)"));
+    row(QStringLiteral("VI value"), 153.7, 148.2, QStringLiteral("R$ 12345,67"));
+    row(QStringLiteral("services heading"), 167.3, 2.0,
+        QStringLiteral("RECEITA BRUTA MENSAL – PRESTAÇÃO DE SERVIÇOS"), 185.9);
+    row(QStringLiteral("VII"), 181.0, 4.0,
+        QStringLiteral(
+            "VII – Receita com prestação de serviços com dispensa de emissão de documento fiscal"));
+    row(QStringLiteral("VII value"), 181.0, 148.2, QStringLiteral("R$ 0,05"));
+    row(QStringLiteral("VIII"), 193.4, 4.0,
+        QStringLiteral("VIII – Receita com prestação de serviços com documento fiscal emitido"));
+    row(QStringLiteral("VIII value"), 193.4, 148.2, QStringLiteral("R$ 0,00"));
+    row(QStringLiteral("IX"), 207.4, 4.0,
+        QStringLiteral("IX – Total das receitas com prestação de serviços (VII + VIII)"));
+    row(QStringLiteral("IX value"), 207.4, 148.2, QStringLiteral("R$ 0,05"));
+    row(QStringLiteral("X"), 219.6, 4.0,
+        QStringLiteral("X - Total geral das receitas brutas no mês (III + VI + IX)"));
+    row(QStringLiteral("X value"), 219.6, 148.2, QStringLiteral("R$ 14446,22"));
+    row(QStringLiteral("place caption"), 231.8, 2.1, QStringLiteral("LOCAL E DATA:"));
+    row(QStringLiteral("signature caption"), 231.8, 145.3,
+        QStringLiteral("ASSINATURA DO EMPRESÁRIO:"));
+    row(QStringLiteral("place and date"), 237.9, 2.1,
+        QStringLiteral("São José dos Pinhais, 15 de abril de 2024"));
+    row(QStringLiteral("note"), 252.1, 4.2,
+        QStringLiteral("ENCONTRAM-SE ANEXADOS E ESTE RELATÓRIO:"));
 }
 
 void TestMonthlyReport::layoutInThePdf() {
@@ -584,12 +601,12 @@ void TestMonthlyReport::layoutInThePdf() {
     // One report for every row.
     static QList<Word> words;
     if (words.isEmpty()) {
-        post("MARÇO", 2024, 1, 10000, 200050);
-        post("MARÇO", 2024, 2, 0, 1234567);
-        post("MARÇO", 2024, 3, 5, 0);
-        auto* w = openEntry("MARÇO", "2024");
-        issue(w, "São José dos Pinhais,", "15 de abril de 2024");
-        words = pdfWords(pdf("MARÇO-2024.PDF"));
+        post(QStringLiteral("MARÇO"), 2024, 1, 10000, 200050);
+        post(QStringLiteral("MARÇO"), 2024, 2, 0, 1234567);
+        post(QStringLiteral("MARÇO"), 2024, 3, 5, 0);
+        auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
+        issue(w, QStringLiteral("São José dos Pinhais,"), QStringLiteral("15 de abril de 2024"));
+        words = pdfWords(pdf(QStringLiteral("MARÇO-2024.PDF")));
         QVERIFY(!words.isEmpty());
     }
     const double pageTop = 10 + top;
@@ -598,37 +615,40 @@ void TestMonthlyReport::layoutInThePdf() {
         QVERIFY2(run, qPrintable(describeLine(words, pageTop)));
         const double centre = (run->first().left + run->last().right) / 2;
         QVERIFY2(std::abs(centre - (10 + left + centredIn / 2)) < 1.0,
-                 qPrintable(QString("centre at %1 mm").arg(centre - 10)));
+                 qPrintable(QStringLiteral("centre at %1 mm").arg(centre - 10)));
         return;
     }
     QVERIFY2(findText(words, pageTop, 10 + left, text), qPrintable(describeLine(words, pageTop)));
 }
 
 void TestMonthlyReport::monthWithoutRevenue() {
-    post("MAIO", 2024, 1, 10000, 0);
-    post("JUNHO", 2023, 1, 10000, 0);
-    auto* w = openEntry("JUNHO", "2024");
-    issue(w, "Curitiba");
-    QCOMPARE(one("SELECT VALOR || ' ' || PERIODO || ' ' || ANO FROM TB_MEI_RELATORIO").toString(),
-             QString("0 JUNHO 2024"));
-    const QList<Word> words = pdfWords(pdf("JUNHO-2024.PDF"));
+    post(QStringLiteral("MAIO"), 2024, 1, 10000, 0);
+    post(QStringLiteral("JUNHO"), 2023, 1, 10000, 0);
+    auto* w = openEntry(QStringLiteral("JUNHO"), QStringLiteral("2024"));
+    issue(w, QStringLiteral("Curitiba"));
+    QCOMPARE(
+        one(QStringLiteral("SELECT VALOR || ' ' || PERIODO || ' ' || ANO FROM TB_MEI_RELATORIO"))
+            .toString(),
+        QStringLiteral("0 JUNHO 2024"));
+    const QList<Word> words = pdfWords(pdf(QStringLiteral("JUNHO-2024.PDF")));
     for (double top : {71.7, 86.0, 99.0, 125.7, 139.2, 153.7, 181.0, 193.4, 207.4, 219.6}) {
         const QList<Word> line = lineAt(words, 10 + top);
         QVERIFY2(!line.isEmpty() && line.last().right < 10 + 141.8,
                  qPrintable(describeLine(words, 10 + top)));
     }
-    QVERIFY(findText(words, 10 + 99.0, 10 + 4.0,
-                     "III – Total das receitas com revenda de mercadorias (I + II)"));
-    QVERIFY2(findText(words, 10 + 45.0, 10 + 38.4, "JUNHO -2024"),
+    QVERIFY(
+        findText(words, 10 + 99.0, 10 + 4.0,
+                 QStringLiteral("III – Total das receitas com revenda de mercadorias (I + II)")));
+    QVERIFY2(findText(words, 10 + 45.0, 10 + 38.4, QStringLiteral("JUNHO -2024")),
              qPrintable(describeLine(words, 10 + 45.0)));
-    QVERIFY(findText(words, 10 + 237.9, 10 + 2.1, "Curitiba 30 de Junho de 2024"));
+    QVERIFY(findText(words, 10 + 237.9, 10 + 2.1, QStringLiteral("Curitiba 30 de Junho de 2024")));
 }
 
 void TestMonthlyReport::longMonthNameKeepsTheYearVisible() {
-    post("SETEMBRO", 2024, 1, 10000, 0);
-    auto* w = openEntry("SETEMBRO", "2024");
-    issue(w, "Curitiba");
-    const QList<Word> words = pdfWords(pdf("SETEMBRO-2024.PDF"));
+    post(QStringLiteral("SETEMBRO"), 2024, 1, 10000, 0);
+    auto* w = openEntry(QStringLiteral("SETEMBRO"), QStringLiteral("2024"));
+    issue(w, QStringLiteral("Curitiba"));
+    const QList<Word> words = pdfWords(pdf(QStringLiteral("SETEMBRO-2024.PDF")));
     QList<Word> line = lineAt(words, 10 + 45.0);
     line.erase(line.begin(), std::find_if(line.begin(), line.end(),
                                           [](const Word& word) { return word.left > 10 + 38; }));
@@ -639,7 +659,7 @@ void TestMonthlyReport::longMonthNameKeepsTheYearVisible() {
             QVERIFY2(line[i].left >= line[i - 1].right - 0.1,
                      qPrintable(describeLine(words, 10 + 45.0)));
     }
-    QCOMPARE(spelled, QString("SETEMBRO-2024"));
+    QCOMPARE(spelled, QStringLiteral("SETEMBRO-2024"));
 }
 
 void TestMonthlyReport::fontsAndWeights_data() {
@@ -647,28 +667,33 @@ void TestMonthlyReport::fontsAndWeights_data() {
     QTest::addColumn<QString>("family");
     QTest::addColumn<double>("points");
     QTest::addColumn<bool>("bold");
-    const auto row = [](const QString& text, const char* family, double points, bool bold) {
+    const auto row = [](const QString& text, const QString& family, double points, bool bold) {
         QTest::newRow(qPrintable(text.left(40))) << text << family << points << bold;
     };
-    row("RELATÓRIO MENSAL DAS RECEITAS BRUTAS", "Verdana", 11, true);
-    row("RECEITA BRUTA MENSAL – REVENDA DE MERCADORIAS (COMÉRCIO)", "Verdana", 11, true);
-    row("RECEITA BRUTA MENSAL – VENDA DE PRODUTOS INDUSTRIALIZADOS (INDÚSTRIA)", "Verdana", 10,
+    row(QStringLiteral("RELATÓRIO MENSAL DAS RECEITAS BRUTAS"), QStringLiteral("Verdana"), 11,
         true);
-    row("RECEITA BRUTA MENSAL – PRESTAÇÃO DE SERVIÇOS", "Verdana", 11, true);
-    row("CNPJ:", "Arial", 10, false);
-    row(kCnpj, "Arial", 10, false);
-    row(kCompanyName, "Arial", 10, false);
-    row("Período de apuração:", "Arial", 10, false);
-    row("-2024", "Arial", 10, false);
-    row("I – Revenda de mercadorias com dispensa de emissão de documento fiscal", "Arial", 10,
-        false);
-    row("VI – Total das receitas com venda de produtos industrializados (IV + V) ", "Arial", 10,
-        false);
-    row("IX – Total das receitas com prestação de serviços (VII + VIII) ", "Arial", 10, false);
-    row("X - Total geral das receitas brutas no mês (III + VI + IX)", "Arial", 10, true);
-    row("LOCAL E DATA: ", "Arial", 10, false);
-    row("ASSINATURA DO EMPRESÁRIO:", "Arial", 8, false);
-    row("Curitiba 31 de Março de 2024", "Arial", 10, false);
+    row(QStringLiteral("RECEITA BRUTA MENSAL – REVENDA DE MERCADORIAS (COMÉRCIO)"),
+        QStringLiteral("Verdana"), 11, true);
+    row(QStringLiteral("RECEITA BRUTA MENSAL – VENDA DE PRODUTOS INDUSTRIALIZADOS (INDÚSTRIA)"),
+        QStringLiteral("Verdana"), 10, true);
+    row(QStringLiteral("RECEITA BRUTA MENSAL – PRESTAÇÃO DE SERVIÇOS"), QStringLiteral("Verdana"),
+        11, true);
+    row(QStringLiteral("CNPJ:"), QStringLiteral("Arial"), 10, false);
+    row(kCnpj, QStringLiteral("Arial"), 10, false);
+    row(kCompanyName, QStringLiteral("Arial"), 10, false);
+    row(QStringLiteral("Período de apuração:"), QStringLiteral("Arial"), 10, false);
+    row(QStringLiteral("-2024"), QStringLiteral("Arial"), 10, false);
+    row(QStringLiteral("I – Revenda de mercadorias com dispensa de emissão de documento fiscal"),
+        QStringLiteral("Arial"), 10, false);
+    row(QStringLiteral("VI – Total das receitas com venda de produtos industrializados (IV + V) "),
+        QStringLiteral("Arial"), 10, false);
+    row(QStringLiteral("IX – Total das receitas com prestação de serviços (VII + VIII) "),
+        QStringLiteral("Arial"), 10, false);
+    row(QStringLiteral("X - Total geral das receitas brutas no mês (III + VI + IX)"),
+        QStringLiteral("Arial"), 10, true);
+    row(QStringLiteral("LOCAL E DATA: "), QStringLiteral("Arial"), 10, false);
+    row(QStringLiteral("ASSINATURA DO EMPRESÁRIO:"), QStringLiteral("Arial"), 8, false);
+    row(QStringLiteral("Curitiba 31 de Março de 2024"), QStringLiteral("Arial"), 10, false);
 }
 
 void TestMonthlyReport::fontsAndWeights() {
@@ -688,24 +713,24 @@ void TestMonthlyReport::fontsAndWeights() {
 void TestMonthlyReport::boxesBarsAndRules_data() {
     QTest::addColumn<QRectF>("mm"); // a rule is a rectangle of no width or no height
     QTest::addColumn<QString>("fill");
-    const auto row = [](const char* name, double top, double left, double width, double height,
-                        const char* fill) {
-        QTest::newRow(name) << QRectF(left, top, width, height) << QString(fill);
+    const auto row = [](const QString& name, double top, double left, double width, double height,
+                        const QString& fill) {
+        QTest::newRow(qPrintable(name)) << QRectF(left, top, width, height) << fill;
     };
-    row("outer frame", 0.7, 0, 189.8, 275.2, "window");
-    row("title bar", 0.7, 0, 189.8, 13.9, "bar");
-    row("company box", 27.1, 0, 189.8, 13.9, "none");
-    row("commerce bar", 53.6, 0, 189.8, 13.9, "bar");
-    row("commerce rule", 67.5, 141.8, 0, 40.5, "rule");
-    row("II box", 80.7, 0, 189.8, 13.9, "none");
-    row("industry bar", 108.0, 0, 189.7, 13.8, "bar");
-    row("industry rule", 121.4, 141.8, 0, 41.3, "rule");
-    row("V box", 134.1, 0, 189.7, 13.8, "none");
-    row("services bar", 162.7, 0, 189.7, 13.8, "bar");
-    row("services rule", 176.2, 141.8, 0, 74.1, "rule");
-    row("VIII box", 189.2, 0, 189.7, 13.8, "none");
-    row("X box", 216.4, 0, 189.7, 13.8, "none");
-    row("signature rule", 249.0, 0, 189.7, 0, "rule");
+    row(QStringLiteral("outer frame"), 0.7, 0, 189.8, 275.2, QStringLiteral("window"));
+    row(QStringLiteral("title bar"), 0.7, 0, 189.8, 13.9, QStringLiteral("bar"));
+    row(QStringLiteral("company box"), 27.1, 0, 189.8, 13.9, QStringLiteral("none"));
+    row(QStringLiteral("commerce bar"), 53.6, 0, 189.8, 13.9, QStringLiteral("bar"));
+    row(QStringLiteral("commerce rule"), 67.5, 141.8, 0, 40.5, QStringLiteral("rule"));
+    row(QStringLiteral("II box"), 80.7, 0, 189.8, 13.9, QStringLiteral("none"));
+    row(QStringLiteral("industry bar"), 108.0, 0, 189.7, 13.8, QStringLiteral("bar"));
+    row(QStringLiteral("industry rule"), 121.4, 141.8, 0, 41.3, QStringLiteral("rule"));
+    row(QStringLiteral("V box"), 134.1, 0, 189.7, 13.8, QStringLiteral("none"));
+    row(QStringLiteral("services bar"), 162.7, 0, 189.7, 13.8, QStringLiteral("bar"));
+    row(QStringLiteral("services rule"), 176.2, 141.8, 0, 74.1, QStringLiteral("rule"));
+    row(QStringLiteral("VIII box"), 189.2, 0, 189.7, 13.8, QStringLiteral("none"));
+    row(QStringLiteral("X box"), 216.4, 0, 189.7, 13.8, QStringLiteral("none"));
+    row(QStringLiteral("signature rule"), 249.0, 0, 189.7, 0, QStringLiteral("rule"));
 }
 
 void TestMonthlyReport::boxesBarsAndRules() {
@@ -715,7 +740,7 @@ void TestMonthlyReport::boxesBarsAndRules() {
     const auto near = [](const QPointF& a, const QPointF& b) {
         return std::abs(a.x() - b.x()) < 0.05 && std::abs(a.y() - b.y()) < 0.05;
     };
-    if (fill == "rule") {
+    if (fill == QStringLiteral("rule")) {
         const bool drawn = std::any_of(page.lines.begin(), page.lines.end(), [&](const QLineF& l) {
             return near(l.p1(), mm.topLeft()) && near(l.p2(), mm.bottomRight());
         });
@@ -728,49 +753,50 @@ void TestMonthlyReport::boxesBarsAndRules() {
     });
     QVERIFY2(it != page.rects.end(), "no outlined rectangle there");
     QCOMPARE(it->pen.color(), QColor(Qt::black));
-    if (fill == "none")
+    if (fill == QStringLiteral("none"))
         QCOMPARE(it->brush.style(), Qt::NoBrush);
     else
-        QCOMPARE(it->brush.color(), fill == "bar" ? QColor(240, 240, 240) : QColor(Qt::white));
+        QCOMPARE(it->brush.color(),
+                 fill == QStringLiteral("bar") ? QColor(240, 240, 240) : QColor(Qt::white));
 }
 
 void TestMonthlyReport::fontsEmbeddedAndTextIsVector() {
-    post("MARÇO", 2024, 1, 10000, 0);
-    auto* w = openEntry("MARÇO", "2024");
-    issue(w, "Curitiba");
-    const QString file = pdf("MARÇO-2024.PDF");
-    QStringList fonts = runTool("pdffonts", {file}).split('\n', Qt::SkipEmptyParts);
+    post(QStringLiteral("MARÇO"), 2024, 1, 10000, 0);
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
+    issue(w, QStringLiteral("Curitiba"));
+    const QString file = pdf(QStringLiteral("MARÇO-2024.PDF"));
+    QStringList fonts =
+        runTool(QStringLiteral("pdffonts"), {file}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY(fonts.size() > 2);
     fonts = fonts.mid(2); // the heading and its rule
     QStringList names;
     for (const QString& line : std::as_const(fonts)) {
-        const QStringList cols = line.simplified().split(' ');
+        const QStringList cols = line.simplified().split(QLatin1Char(' '));
         // name type [encoding...] emb sub uni object ID: emb is the fifth column from the end.
-        QVERIFY2(cols.size() >= 7 && cols[cols.size() - 5] == "yes", qPrintable(line));
-        names << cols[0].section('+', -1); // without a subset tag
+        QVERIFY2(cols.size() >= 7 && cols[cols.size() - 5] == QStringLiteral("yes"),
+                 qPrintable(line));
+        names << cols[0].section(QLatin1Char('+'), -1); // without a subset tag
     }
-    for (const char* wanted : {"LiberationSans", "LiberationSans-Bold", "DejaVuSans-Bold"})
-        QVERIFY2(names.contains(wanted), qPrintable(names.join(", ")));
+    for (const QString& wanted :
+         {QStringLiteral("LiberationSans"), QStringLiteral("LiberationSans-Bold"),
+          QStringLiteral("DejaVuSans-Bold")})
+        QVERIFY2(names.contains(wanted), qPrintable(names.join(QStringLiteral(", "))));
     // Vector page: no pictures, every text searchable.
-    const QStringList images =
-        runTool("pdfimages", {"-list", file}).split('\n', Qt::SkipEmptyParts);
+    const QStringList images = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file})
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(images.size(), 2);
-    const QString text = runTool("pdftotext", {file, "-"});
-    QVERIFY(text.contains("RELATÓRIO MENSAL DAS RECEITAS BRUTAS"));
-    QVERIFY(text.contains("PADARIA BOM PÃO"));
+    const QString text = runTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    QVERIFY(text.contains(QStringLiteral("RELATÓRIO MENSAL DAS RECEITAS BRUTAS")));
+    QVERIFY(text.contains(QStringLiteral("PADARIA BOM PÃO")));
 }
 
 void TestMonthlyReport::fontSubstitutes_data() {
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("drawnWith");
-    QTest::newRow("Arial") << "Arial"
-                           << "Liberation Sans";
-    QTest::newRow("Verdana") << "Verdana"
-                             << "DejaVu Sans";
-    QTest::newRow("Tahoma") << "Tahoma"
-                            << "DejaVu Sans";
-    QTest::newRow("Calibri") << "Calibri"
-                             << "Carlito";
+    QTest::newRow("Arial") << QStringLiteral("Arial") << QStringLiteral("Liberation Sans");
+    QTest::newRow("Verdana") << QStringLiteral("Verdana") << QStringLiteral("DejaVu Sans");
+    QTest::newRow("Tahoma") << QStringLiteral("Tahoma") << QStringLiteral("DejaVu Sans");
+    QTest::newRow("Calibri") << QStringLiteral("Calibri") << QStringLiteral("Carlito");
 }
 
 void TestMonthlyReport::fontSubstitutes() {
@@ -787,12 +813,12 @@ void TestMonthlyReport::fontSubstitutes() {
 
 void TestMonthlyReport::sumsOfEveryCompanyRowAddUp() {
     // The company's name changed in the middle of the month: the month's sums come in two rows.
-    post("MARÇO", 2024, 1, 10000, 2000);
-    post("MARÇO", 2024, 1, 30000, 0, QStringLiteral("PADARIA BOM PÃO LTDA"));
-    post("MARÇO", 2024, 3, 0, 700, QStringLiteral("PADARIA BOM PÃO LTDA"));
-    auto* w = openEntry("MARÇO", "2024");
+    post(QStringLiteral("MARÇO"), 2024, 1, 10000, 2000);
+    post(QStringLiteral("MARÇO"), 2024, 1, 30000, 0, QStringLiteral("PADARIA BOM PÃO LTDA"));
+    post(QStringLiteral("MARÇO"), 2024, 3, 0, 700, QStringLiteral("PADARIA BOM PÃO LTDA"));
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
     QCOMPARE(DM->QRrelatorioMensal->recordCount(), 2);
-    w->pLocalData = "Curitiba 31 de Março de 2024";
+    w->pLocalData = QStringLiteral("Curitiba 31 de Março de 2024");
     TF_RelPDF report(*w);
     const MonthlyReportContent c = report.QRfechamentoPrepare();
     using L = MonthlyReportContent;
@@ -803,14 +829,14 @@ void TestMonthlyReport::sumsOfEveryCompanyRowAddUp() {
     QCOMPARE(c.values[L::GrandTotal], Money::fromCents(42700));
     QCOMPARE(*Money::parse(w->LBsomaLim->text()), Money::fromCents(42700));
     QCOMPARE(c.empresa, kCompanyName);
-    QCOMPARE(c.localData, QString("Curitiba 31 de Março de 2024"));
-    QCOMPARE(c.ano, QString("-2024"));
+    QCOMPARE(c.localData, QStringLiteral("Curitiba 31 de Março de 2024"));
+    QCOMPARE(c.ano, QStringLiteral("-2024"));
 }
 
 void TestMonthlyReport::previewIsModalMaximisedAndFitted() {
     reports::setPreview({}); // the program's own preview
-    post("MARÇO", 2024, 1, 10000, 0);
-    auto* w = openEntry("MARÇO", "2024");
+    post(QStringLiteral("MARÇO"), 2024, 1, 10000, 0);
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
     bool seen = false;
     whenModal<QPrintPreviewDialog>(
         [&](QPrintPreviewDialog* preview) {
@@ -829,30 +855,30 @@ void TestMonthlyReport::previewIsModalMaximisedAndFitted() {
             QCOMPARE(page.orientation(), QPageLayout::Portrait);
             QCOMPARE(page.margins(QPageLayout::Millimeter), QMarginsF(10, 10, 10, 10));
             // The issue is recorded before the preview; the file is written after it.
-            QCOMPARE(one("SELECT COUNT(*) FROM TB_MEI_RELATORIO").toInt(), 1);
-            QVERIFY(!QFileInfo::exists(pdf("MARÇO-2024.PDF")));
+            QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM TB_MEI_RELATORIO")).toInt(), 1);
+            QVERIFY(!QFileInfo::exists(pdf(QStringLiteral("MARÇO-2024.PDF"))));
             QVERIFY(F_LocalData && F_LocalData->isVisible());
             preview->reject();
         },
         20000);
-    issue(w, "Curitiba");
+    issue(w, QStringLiteral("Curitiba"));
     QVERIFY(seen);
-    QVERIFY(QFileInfo::exists(pdf("MARÇO-2024.PDF")));
+    QVERIFY(QFileInfo::exists(pdf(QStringLiteral("MARÇO-2024.PDF"))));
 }
 
 void TestMonthlyReport::printedPageMatchesThePdf() {
     QTemporaryDir printed;
-    const QString printedFile = printed.filePath("printed.pdf");
+    const QString printedFile = printed.filePath(QStringLiteral("printed.pdf"));
     reports::setPreview([&](QWidget*, QPrinter& printer, const reports::PaintPages& paint) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printedFile);
         paint(&printer);
     });
-    post("MARÇO", 2024, 1, 10000, 200050);
-    auto* w = openEntry("MARÇO", "2024");
-    issue(w, "Curitiba");
+    post(QStringLiteral("MARÇO"), 2024, 1, 10000, 200050);
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
+    issue(w, QStringLiteral("Curitiba"));
     const QList<Word> onPaper = pdfWords(printedFile);
-    const QList<Word> inFile = pdfWords(pdf("MARÇO-2024.PDF"));
+    const QList<Word> inFile = pdfWords(pdf(QStringLiteral("MARÇO-2024.PDF")));
     QVERIFY(onPaper.size() > 100);
     QCOMPARE(onPaper.size(), inFile.size());
     for (qsizetype i = 0; i < inFile.size(); ++i) {
@@ -869,15 +895,15 @@ void TestMonthlyReport::previewSavesAPdf_data() {
     QTest::addColumn<bool>("refused");    // the file cannot be written: an error box
 
     QTest::newRow("the suggested file")
-        << kReportFolder + "/JANEIRO-2025.PDF" << kReportFolder + "/JANEIRO-2025.PDF" << false;
-    QTest::newRow("another folder and name") << "copias/janeiro.pdf"
-                                             << "copias/janeiro.pdf" << false;
-    QTest::newRow("a name without extension") << "copias/janeiro"
-                                              << "copias/janeiro.PDF" << false;
-    QTest::newRow("cancelled") << ""
-                               << "" << false;
-    QTest::newRow("a folder that does not exist") << "nao-existe/janeiro.pdf"
-                                                  << "" << true;
+        << kReportFolder + QStringLiteral("/JANEIRO-2025.PDF")
+        << kReportFolder + QStringLiteral("/JANEIRO-2025.PDF") << false;
+    QTest::newRow("another folder and name")
+        << QStringLiteral("copias/janeiro.pdf") << QStringLiteral("copias/janeiro.pdf") << false;
+    QTest::newRow("a name without extension")
+        << QStringLiteral("copias/janeiro") << QStringLiteral("copias/janeiro.PDF") << false;
+    QTest::newRow("cancelled") << QStringLiteral("") << QStringLiteral("") << false;
+    QTest::newRow("a folder that does not exist")
+        << QStringLiteral("nao-existe/janeiro.pdf") << QStringLiteral("") << true;
 }
 
 // "Salvar em PDF" on the preview's tool bar writes the report the preview shows, where the user
@@ -888,18 +914,18 @@ void TestMonthlyReport::previewSavesAPdf() {
     QFETCH(bool, refused);
 
     reports::setPreview({}); // the program's own preview
-    QVERIFY(QDir().mkpath(app_->path("copias")));
-    post("JANEIRO", 2025, 1, 10000, 2050);
-    auto* w = openEntry("JANEIRO", "2025");
+    QVERIFY(QDir().mkpath(app_->path(QStringLiteral("copias"))));
+    post(QStringLiteral("JANEIRO"), 2025, 1, 10000, 2050);
+    auto* w = openEntry(QStringLiteral("JANEIRO"), QStringLiteral("2025"));
     app_->messages().shown.clear();
     bool seen = false;
     whenModal<QPrintPreviewDialog>(
         [&](QPrintPreviewDialog* preview) {
             seen = true;
             const auto closing = qScopeGuard([preview] { preview->reject(); });
-            auto* save = preview->findChild<QAction*>("ACsalvarPDF");
+            auto* save = preview->findChild<QAction*>(QStringLiteral("ACsalvarPDF"));
             QVERIFY(save);
-            QCOMPARE(save->text(), QString("Salvar em PDF"));
+            QCOMPARE(save->text(), QStringLiteral("Salvar em PDF"));
             QVERIFY(!save->icon().isNull());
             auto* toolBar = preview->findChild<QToolBar*>();
             QVERIFY(toolBar && toolBar->actions().contains(save));
@@ -909,64 +935,68 @@ void TestMonthlyReport::previewSavesAPdf() {
             FileDialogs::setNextAnswer(answer.isEmpty() ? QString() : app_->path(answer));
             QTest::mouseClick(button, Qt::LeftButton);
             QVERIFY(!FileDialogs::hasNextAnswer());
-            QCOMPARE(FileDialogs::lastSuggestion(), pdf("JANEIRO-2025.PDF"));
+            QCOMPARE(FileDialogs::lastSuggestion(), pdf(QStringLiteral("JANEIRO-2025.PDF")));
             QVERIFY(preview->isVisible());
             if (!written.isEmpty()) {
                 const QString file = app_->path(written);
                 QVERIFY2(QFileInfo::exists(file), qPrintable(file));
-                QCOMPARE(TestApp::readFile(file).left(5), QString("%PDF-"));
-                const QString text = runTool("pdftotext", {"-layout", file, "-"});
+                QCOMPARE(TestApp::readFile(file).left(5), QStringLiteral("%PDF-"));
+                const QString text =
+                    runTool(QStringLiteral("pdftotext"),
+                            {QStringLiteral("-layout"), file, QStringLiteral("-")});
                 for (const QString& caption :
-                     {QString("RELATÓRIO MENSAL DAS RECEITAS BRUTAS"), kCompanyName, kCnpj,
-                      QString("JANEIRO"), QString("-2025"), QString("Curitiba"),
-                      QString("R$ 100,00"), QString("R$ 20,50"), QString("R$ 120,50")})
-                    QVERIFY2(text.contains(caption), qPrintable(caption + "\n" + text));
+                     {QStringLiteral("RELATÓRIO MENSAL DAS RECEITAS BRUTAS"), kCompanyName, kCnpj,
+                      QStringLiteral("JANEIRO"), QStringLiteral("-2025"),
+                      QStringLiteral("Curitiba"), QStringLiteral("R$ 100,00"),
+                      QStringLiteral("R$ 20,50"), QStringLiteral("R$ 120,50")})
+                    QVERIFY2(text.contains(caption),
+                             qPrintable(caption + QStringLiteral("\n") + text));
             }
             // Nothing but the chosen file was written while the preview is open.
             const QStringList saved =
                 written.isEmpty() ? QStringList() : QStringList{QFileInfo(written).fileName()};
-            QStringList present = QDir(app_->path("copias")).entryList(QDir::Files);
+            QStringList present = QDir(app_->path(QStringLiteral("copias"))).entryList(QDir::Files);
             present += QDir(app_->path(kReportFolder)).entryList(QDir::Files);
             QCOMPARE(present, saved);
         },
         20000);
-    issue(w, "Curitiba");
+    issue(w, QStringLiteral("Curitiba"));
     QVERIFY(seen);
     if (refused) {
         QCOMPARE(app_->messages().shown.size(), 1);
-        QCOMPARE(app_->messages().shown[0].kind, QString("error"));
-        QVERIFY2(app_->messages().shown[0].text.contains("janeiro.pdf"),
+        QCOMPARE(app_->messages().shown[0].kind, QStringLiteral("error"));
+        QVERIFY2(app_->messages().shown[0].text.contains(QStringLiteral("janeiro.pdf")),
                  qPrintable(app_->messages().shown[0].text));
     } else {
         QCOMPARE(app_->messages().texts(), QStringList());
     }
     // The file written on closing, as always.
-    QVERIFY(QFileInfo::exists(pdf("JANEIRO-2025.PDF")));
+    QVERIFY(QFileInfo::exists(pdf(QStringLiteral("JANEIRO-2025.PDF"))));
     if (!written.isEmpty())
         QVERIFY(QFileInfo::exists(app_->path(written)));
 }
 
 void TestMonthlyReport::failedSaveKeepsRowAndLeavesNoPartialFile() {
     // A folder where the file should go: the save cannot replace it.
-    QVERIFY(QDir().mkpath(pdf("MARÇO-2024.PDF")));
-    post("MARÇO", 2024, 1, 10000, 0);
-    auto* w = openEntry("MARÇO", "2024");
+    QVERIFY(QDir().mkpath(pdf(QStringLiteral("MARÇO-2024.PDF"))));
+    post(QStringLiteral("MARÇO"), 2024, 1, 10000, 0);
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
     app_->messages().shown.clear();
     QPointer<TF_LocalData> dialog;
     openDialog(w, [&](TF_LocalData* d) {
         dialog = d;
-        typeText(d->EDTlocal, "Curitiba");
+        typeText(d->EDTlocal, QStringLiteral("Curitiba"));
         QTest::mouseClick(d->BTconfirma, Qt::LeftButton);
     });
     QCOMPARE(app_->messages().shown.size(), 1);
-    QCOMPARE(app_->messages().shown[0].kind, QString("error"));
-    QVERIFY2(app_->messages().shown[0].text.contains("MARÇO-2024.PDF"),
+    QCOMPARE(app_->messages().shown[0].kind, QStringLiteral("error"));
+    QVERIFY2(app_->messages().shown[0].text.contains(QStringLiteral("MARÇO-2024.PDF")),
              qPrintable(app_->messages().shown[0].text));
-    QCOMPARE(one("SELECT COUNT(*) FROM TB_MEI_RELATORIO").toInt(), 1);
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM TB_MEI_RELATORIO")).toInt(), 1);
     QCOMPARE(QDir(app_->path(kReportFolder))
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             {"MARÇO-2024.PDF"});
-    QVERIFY(QFileInfo(pdf("MARÇO-2024.PDF")).isDir());
+             {QStringLiteral("MARÇO-2024.PDF")});
+    QVERIFY(QFileInfo(pdf(QStringLiteral("MARÇO-2024.PDF"))).isDir());
     QTRY_VERIFY(dialog.isNull());
 }
 

@@ -57,7 +57,8 @@ QStringList listedNumbers(const TF_NFcompras* w) {
 QVariantMap storedInvoice(const TestApp& app, const QString& numero) {
     Database db;
     db.open(app.databasePath());
-    QSqlQuery row = db.exec("SELECT * FROM TB_MEI_NFS WHERE NUMERO_NF = :n", {{"n", numero}});
+    QSqlQuery row = db.exec(QStringLiteral("SELECT * FROM TB_MEI_NFS WHERE NUMERO_NF = :n"),
+                            {{QStringLiteral("n"), numero}});
     QVariantMap columns;
     if (row.next())
         for (int i = 0; i < row.record().count(); ++i)
@@ -132,15 +133,16 @@ void TestInvoices::addInvoice(const QString& numero, const QString& fornecedor, 
                               qint64 valor) {
     Database db;
     db.open(app_->databasePath());
-    db.exec("INSERT INTO TB_MEI_NFS (NUMERO_NF, FORNECEDOR, TIPO, VENDA_SERV, NOME_ARQ, DATA, "
-            "VALOR) VALUES (:n, :f, :t, :v, :a, :d, :m)",
-            {{"n", numero},
-             {"f", fornecedor},
-             {"t", tipo},
-             {"v", vendaServ},
-             {"a", nomeArq.isEmpty() ? QVariant() : nomeArq},
-             {"d", data.isEmpty() ? QVariant() : data},
-             {"m", valor}});
+    db.exec(QStringLiteral(
+                "INSERT INTO TB_MEI_NFS (NUMERO_NF, FORNECEDOR, TIPO, VENDA_SERV, NOME_ARQ, DATA, "
+                "VALOR) VALUES (:n, :f, :t, :v, :a, :d, :m)"),
+            {{QStringLiteral("n"), numero},
+             {QStringLiteral("f"), fornecedor},
+             {QStringLiteral("t"), tipo},
+             {QStringLiteral("v"), vendaServ},
+             {QStringLiteral("a"), nomeArq.isEmpty() ? QVariant() : nomeArq},
+             {QStringLiteral("d"), data.isEmpty() ? QVariant() : data},
+             {QStringLiteral("m"), valor}});
 }
 
 TF_NFcompras* TestInvoices::openRegister() {
@@ -178,69 +180,81 @@ void TestInvoices::clickRow(TF_NFcompras* w, const QString& numero) {
 void TestInvoices::searchByNumber_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("found");
-    QTest::newRow("contained anywhere") << "12" << QStringList{"12", "112", "A12-3"};
-    QTest::newRow("letters ignore case") << "a12" << QStringList{"A12-3"};
-    QTest::newRow("nothing") << "999" << QStringList{};
-    QTest::newRow("a quote is only text") << "1'2" << QStringList{};
+    QTest::newRow("contained anywhere")
+        << QStringLiteral("12")
+        << QStringList{QStringLiteral("12"), QStringLiteral("112"), QStringLiteral("A12-3")};
+    QTest::newRow("letters ignore case")
+        << QStringLiteral("a12") << QStringList{QStringLiteral("A12-3")};
+    QTest::newRow("nothing") << QStringLiteral("999") << QStringList{};
+    QTest::newRow("a quote is only text") << QStringLiteral("1'2") << QStringList{};
 }
 
 void TestInvoices::searchByNumber() {
     QFETCH(QString, text);
     QFETCH(QStringList, found);
-    for (const char* n : {"12", "21", "112", "A12-3", "1-2"})
-        addInvoice(n, "FORNECEDOR", "entrada", "venda");
+    for (const QString& n : {QStringLiteral("12"), QStringLiteral("21"), QStringLiteral("112"),
+                             QStringLiteral("A12-3"), QStringLiteral("1-2")})
+        addInvoice(n, QStringLiteral("FORNECEDOR"), QStringLiteral("entrada"),
+                   QStringLiteral("venda"));
     TF_NFcompras* w = openRegister();
     QTest::keyClicks(w->EDTpesq, text);
     QStringList listed = listedNumbers(w);
     listed.sort();
     found.sort();
     QCOMPARE(listed, found);
-    QVERIFY2(app_->messages().shown.isEmpty(), qPrintable(app_->messages().texts().join(" | ")));
+    QVERIFY2(app_->messages().shown.isEmpty(),
+             qPrintable(app_->messages().texts().join(QStringLiteral(" | "))));
 }
 
 void TestInvoices::clearedSearchListsAllBySupplier() {
-    addInvoice("1", "CARLOS", "entrada", "venda");
-    addInvoice("2", "ANA", "saida", "venda");
-    addInvoice("3", "BRUNO", "saida", "serviço");
+    addInvoice(QStringLiteral("1"), QStringLiteral("CARLOS"), QStringLiteral("entrada"),
+               QStringLiteral("venda"));
+    addInvoice(QStringLiteral("2"), QStringLiteral("ANA"), QStringLiteral("saida"),
+               QStringLiteral("venda"));
+    addInvoice(QStringLiteral("3"), QStringLiteral("BRUNO"), QStringLiteral("saida"),
+               QStringLiteral("serviço"));
     // Another window left the shared query on a statement of its own.
-    DM->QRcompras->setSql("select * from TB_MEI_NFS where NUMERO_NF = '3'");
+    DM->QRcompras->setSql(QStringLiteral("select * from TB_MEI_NFS where NUMERO_NF = '3'"));
     TF_NFcompras* w = openRegister();
-    QCOMPARE(w->windowTitle(), QString("Minhas Compras"));
-    QCOMPARE(listedNumbers(w), QStringList({"2", "3", "1"}));
-    QCOMPARE(visiblePages(w->PGC), QStringList({"TabLista"}));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Minhas Compras"));
+    QCOMPARE(listedNumbers(w),
+             QStringList({QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")}));
+    QCOMPARE(visiblePages(w->PGC), QStringList({QStringLiteral("TabLista")}));
     QTRY_VERIFY(w->EDTpesq->hasFocus());
     QCOMPARE(w->ProCode->highlighted(), w->EDTpesq);
-    QTest::keyClicks(w->EDTpesq, "3");
-    QCOMPARE(listedNumbers(w), QStringList({"3"}));
+    QTest::keyClicks(w->EDTpesq, QStringLiteral("3"));
+    QCOMPARE(listedNumbers(w), QStringList({QStringLiteral("3")}));
     QTest::keyClick(w->EDTpesq, Qt::Key_Backspace);
-    QCOMPARE(listedNumbers(w), QStringList({"2", "3", "1"}));
+    QCOMPARE(listedNumbers(w),
+             QStringList({QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")}));
 }
 
 void TestInvoices::buttonTable() {
-    addInvoice("77", "ANA", "saida", "serviço");
+    addInvoice(QStringLiteral("77"), QStringLiteral("ANA"), QStringLiteral("saida"),
+               QStringLiteral("serviço"));
     TF_NFcompras* w = openRegister();
     QCOMPARE(buttonsOf(w), kOpened);
-    QCOMPARE(w->BTnovo->text(), QString("&Novo     "));
-    QCOMPARE(w->BTexclui->text(), QString("&Excluír   "));
+    QCOMPARE(w->BTnovo->text(), QStringLiteral("&Novo     "));
+    QCOMPARE(w->BTexclui->text(), QStringLiteral("&Excluír   "));
 
-    clickRow(w, "77");
+    clickRow(w, QStringLiteral("77"));
     QCOMPARE(buttonsOf(w), kRowClicked);
-    QCOMPARE(DM->TBcompras->asString("NUMERO_NF"), QString("77"));
+    QCOMPARE(DM->TBcompras->asString(QStringLiteral("NUMERO_NF")), QStringLiteral("77"));
     QTest::mouseClick(w->BTaltera, Qt::LeftButton);
     QCOMPARE(buttonsOf(w), kEditing);
     QTest::mouseClick(w->BTCancela, Qt::LeftButton);
     QCOMPARE(buttonsOf(w), kCancelled);
-    QCOMPARE(visiblePages(w->PGC), QStringList({"TabLista"}));
+    QCOMPARE(visiblePages(w->PGC), QStringList({QStringLiteral("TabLista")}));
     QCOMPARE(DM->TBcompras->state(), Dataset::State::Browse);
 
-    novo(w, "RBcompras");
+    novo(w, QStringLiteral("RBcompras"));
     QCOMPARE(buttonsOf(w), kEditing);
-    QTest::keyClicks(w->Entrada.numero, "78");
+    QTest::keyClicks(w->Entrada.numero, QStringLiteral("78"));
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
     QCOMPARE(buttonsOf(w), kSaved);
-    QCOMPARE(visiblePages(w->PGC), QStringList({"TabLista"}));
+    QCOMPARE(visiblePages(w->PGC), QStringList({QStringLiteral("TabLista")}));
     QTRY_VERIFY(w->EDTpesq->hasFocus());
-    QCOMPARE(app_->messages().texts(), QStringList({"DADOS GRAVADOS COM SUCESSO"}));
+    QCOMPARE(app_->messages().texts(), QStringList({QStringLiteral("DADOS GRAVADOS COM SUCESSO")}));
     QCOMPARE(listedNumbers(w).size(), 2);
 
     // Sair frees the window and takes its highlighter with it.
@@ -259,21 +273,17 @@ void TestInvoices::newInvoiceOfEachKind_data() {
     QTest::addColumn<QString>("partyLabel");
     QTest::addColumn<QString>("tipo");
     QTest::addColumn<QString>("vendaServ");
-    QTest::newRow("purchase") << "RBcompras"
-                              << "TabEntradas" << 1 << "NF entrada"
-                              << "* NOME DO FORNECEDOR"
-                              << "entrada"
-                              << "venda";
-    QTest::newRow("sale") << "RBvendas"
-                          << "TabSaidaVenda" << 3 << "NF Venda"
-                          << "NOME DO CLIENTE"
-                          << "saida"
-                          << "venda";
-    QTest::newRow("service") << "RBservico"
-                             << "TabSaidaServ" << 2 << "NF Serviço"
-                             << "* TOMADOR DO SERVIÇO"
-                             << "saida"
-                             << "serviço";
+    QTest::newRow("purchase") << QStringLiteral("RBcompras") << QStringLiteral("TabEntradas") << 1
+                              << QStringLiteral("NF entrada")
+                              << QStringLiteral("* NOME DO FORNECEDOR") << QStringLiteral("entrada")
+                              << QStringLiteral("venda");
+    QTest::newRow("sale") << QStringLiteral("RBvendas") << QStringLiteral("TabSaidaVenda") << 3
+                          << QStringLiteral("NF Venda") << QStringLiteral("NOME DO CLIENTE")
+                          << QStringLiteral("saida") << QStringLiteral("venda");
+    QTest::newRow("service") << QStringLiteral("RBservico") << QStringLiteral("TabSaidaServ") << 2
+                             << QStringLiteral("NF Serviço")
+                             << QStringLiteral("* TOMADOR DO SERVIÇO") << QStringLiteral("saida")
+                             << QStringLiteral("serviço");
 }
 
 void TestInvoices::newInvoiceOfEachKind() {
@@ -296,43 +306,43 @@ void TestInvoices::newInvoiceOfEachKind() {
     QCOMPARE(p.tipo->text(), vendaServ);
     QVERIFY(p.ref->isReadOnly() && p.tipo->isReadOnly());
 
-    QTest::keyClicks(p.numero, "NF-9");
-    typeText(p.party, "João & Filhos");
-    QTest::keyClicks(p.valor, "1.234,56");
-    typeText(p.obs, "observação");
+    QTest::keyClicks(p.numero, QStringLiteral("NF-9"));
+    typeText(p.party, QStringLiteral("João & Filhos"));
+    QTest::keyClicks(p.valor, QStringLiteral("1.234,56"));
+    typeText(p.obs, QStringLiteral("observação"));
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
-    QCOMPARE(app_->messages().texts(), QStringList({"DADOS GRAVADOS COM SUCESSO"}));
+    QCOMPARE(app_->messages().texts(), QStringList({QStringLiteral("DADOS GRAVADOS COM SUCESSO")}));
 
-    const QVariantMap row = storedInvoice(*app_, "NF-9");
-    QCOMPARE(row.value("TIPO").toString(), tipo);
-    QCOMPARE(row.value("VENDA_SERV").toString(), vendaServ);
-    QCOMPARE(row.value("FORNECEDOR").toString(), QString("João & Filhos"));
-    QCOMPARE(row.value("VALOR").toLongLong(), 12345600LL);
-    QCOMPARE(row.value("OBS").toString(), QString("observação"));
+    const QVariantMap row = storedInvoice(*app_, QStringLiteral("NF-9"));
+    QCOMPARE(row.value(QStringLiteral("TIPO")).toString(), tipo);
+    QCOMPARE(row.value(QStringLiteral("VENDA_SERV")).toString(), vendaServ);
+    QCOMPARE(row.value(QStringLiteral("FORNECEDOR")).toString(), QStringLiteral("João & Filhos"));
+    QCOMPARE(row.value(QStringLiteral("VALOR")).toLongLong(), 12345600LL);
+    QCOMPARE(row.value(QStringLiteral("OBS")).toString(), QStringLiteral("observação"));
     // Neither the picker nor Enter was touched: no date, month or year.
-    QVERIFY(row.value("DATA").isNull());
-    QVERIFY(row.value("PERIODO").isNull());
-    QVERIFY(row.value("ANO").isNull());
-    QCOMPARE(listedNumbers(w), QStringList({"NF-9"}));
+    QVERIFY(row.value(QStringLiteral("DATA")).isNull());
+    QVERIFY(row.value(QStringLiteral("PERIODO")).isNull());
+    QVERIFY(row.value(QStringLiteral("ANO")).isNull());
+    QCOMPARE(listedNumbers(w), QStringList({QStringLiteral("NF-9")}));
 }
 
 void TestInvoices::novoWithoutAKind() {
     TF_NFcompras* w = openRegister();
     novo(w, {});
     QCOMPARE(w->pTipoSelNota, QString());
-    QCOMPARE(visiblePages(w->PGC), QStringList({"TabLista"}));
+    QCOMPARE(visiblePages(w->PGC), QStringList({QStringLiteral("TabLista")}));
     QCOMPARE(buttonsOf(w), kOpened);
     QCOMPARE(DM->TBcompras->state() == Dataset::State::Insert, false);
 
-    novo(w, "RBvendas");
-    QCOMPARE(visiblePages(w->PGC), QStringList({"TabSaidaVenda"}));
+    novo(w, QStringLiteral("RBvendas"));
+    QCOMPARE(visiblePages(w->PGC), QStringList({QStringLiteral("TabSaidaVenda")}));
     QTest::mouseClick(w->BTCancela, Qt::LeftButton);
-    QCOMPARE(visiblePages(w->PGC), QStringList({"TabLista"}));
+    QCOMPARE(visiblePages(w->PGC), QStringList({QStringLiteral("TabLista")}));
     // The kind stays chosen: OK without a choice opens the sale page again.
     novo(w, {});
-    QCOMPARE(visiblePages(w->PGC), QStringList({"TabSaidaVenda"}));
+    QCOMPARE(visiblePages(w->PGC), QStringList({QStringLiteral("TabSaidaVenda")}));
     QCOMPARE(DM->TBcompras->state(), Dataset::State::Insert);
-    QCOMPARE(w->Venda.ref->text(), QString("saida"));
+    QCOMPARE(w->Venda.ref->text(), QStringLiteral("saida"));
     QCOMPARE(buttonsOf(w), kEditing);
 }
 
@@ -341,15 +351,13 @@ void TestInvoices::dateRule_data() {
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("periodo");
     QTest::addColumn<int>("ano");
-    QTest::newRow("picker changed") << "picker"
-                                    << "2024-03-15"
-                                    << "MARÇO" << 2024;
-    QTest::newRow("Enter in the value field") << "enter"
-                                              << "2023-12-01"
-                                              << "DEZEMBRO" << 2023;
-    QTest::newRow("Enter in OBS only moves on") << "obs"
-                                                << ""
-                                                << "" << 0;
+    QTest::newRow("picker changed") << QStringLiteral("picker") << QStringLiteral("2024-03-15")
+                                    << QStringLiteral("MARÇO") << 2024;
+    QTest::newRow("Enter in the value field")
+        << QStringLiteral("enter") << QStringLiteral("2023-12-01") << QStringLiteral("DEZEMBRO")
+        << 2023;
+    QTest::newRow("Enter in OBS only moves on")
+        << QStringLiteral("obs") << QStringLiteral("") << QStringLiteral("") << 0;
 }
 
 void TestInvoices::dateRule() {
@@ -361,37 +369,38 @@ void TestInvoices::dateRule() {
     // The other pages' pickers hold other dates; only the sale page's one counts.
     w->DateI->setDate(QDate(2020, 1, 5));
     w->DataServ->setDate(QDate(2021, 2, 6));
-    novo(w, "RBvendas");
-    QTest::keyClicks(w->Venda.numero, "V1");
+    novo(w, QStringLiteral("RBvendas"));
+    QTest::keyClicks(w->Venda.numero, QStringLiteral("V1"));
 
-    if (how == "picker") {
+    if (how == QStringLiteral("picker")) {
         w->DataVend->setFocus();
         w->DataVend->setDate(QDate(2024, 3, 15));
-        QCOMPARE(w->Venda.ano->text(), QString("2024"));
-        QCOMPARE(w->Venda.periodo->text(), QString("MARÇO"));
+        QCOMPARE(w->Venda.ano->text(), QStringLiteral("2024"));
+        QCOMPARE(w->Venda.periodo->text(), QStringLiteral("MARÇO"));
     } else {
         {
             const QSignalBlocker quiet(w->DataVend);
             w->DataVend->setDate(QDate(2023, 12, 1));
         }
-        QLineEdit* field = how == "enter" ? static_cast<QLineEdit*>(w->Venda.valor) : w->Venda.obs;
+        QLineEdit* field =
+            how == QStringLiteral("enter") ? static_cast<QLineEdit*>(w->Venda.valor) : w->Venda.obs;
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());
-        QTest::keyClicks(field, "15");
+        QTest::keyClicks(field, QStringLiteral("15"));
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_VERIFY(!field->hasFocus());
-        if (how == "enter")
+        if (how == QStringLiteral("enter"))
             QVERIFY(w->DataVend->hasFocus());
     }
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
-    const QVariantMap row = storedInvoice(*app_, "V1");
-    if (how == "enter")
-        QCOMPARE(row.value("VALOR").toLongLong(), 150000LL);
-    if (how == "obs")
-        QCOMPARE(row.value("OBS").toString(), QString("15"));
-    QCOMPARE(row.value("DATA").toString(), data);
-    QCOMPARE(row.value("PERIODO").toString(), periodo);
-    QCOMPARE(row.value("ANO").toInt(), ano);
+    const QVariantMap row = storedInvoice(*app_, QStringLiteral("V1"));
+    if (how == QStringLiteral("enter"))
+        QCOMPARE(row.value(QStringLiteral("VALOR")).toLongLong(), 150000LL);
+    if (how == QStringLiteral("obs"))
+        QCOMPARE(row.value(QStringLiteral("OBS")).toString(), QStringLiteral("15"));
+    QCOMPARE(row.value(QStringLiteral("DATA")).toString(), data);
+    QCOMPARE(row.value(QStringLiteral("PERIODO")).toString(), periodo);
+    QCOMPARE(row.value(QStringLiteral("ANO")).toInt(), ano);
 }
 
 void TestInvoices::typingADate_data() {
@@ -402,41 +411,34 @@ void TestInvoices::typingADate_data() {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("periodo");
 
-    QTest::newRow("purchase, digits only") << "RBcompras"
-                                           << "DateI" << true << "05012025"
-                                           << "05/01/2025"
-                                           << "JANEIRO";
+    QTest::newRow("purchase, digits only")
+        << QStringLiteral("RBcompras") << QStringLiteral("DateI") << true
+        << QStringLiteral("05012025") << QStringLiteral("05/01/2025") << QStringLiteral("JANEIRO");
     QTest::newRow("purchase, digits only, the click gives the focus")
-        << "RBcompras"
-        << "DateI" << false << "05012025"
-        << "05/01/2025"
-        << "JANEIRO";
-    QTest::newRow("service, with separators") << "RBservico"
-                                              << "DataServ" << true << "05/01/2025"
-                                              << "05/01/2025"
-                                              << "JANEIRO";
+        << QStringLiteral("RBcompras") << QStringLiteral("DateI") << false
+        << QStringLiteral("05012025") << QStringLiteral("05/01/2025") << QStringLiteral("JANEIRO");
+    QTest::newRow("service, with separators")
+        << QStringLiteral("RBservico") << QStringLiteral("DataServ") << true
+        << QStringLiteral("05/01/2025") << QStringLiteral("05/01/2025")
+        << QStringLiteral("JANEIRO");
     QTest::newRow("sale, with separators, the click gives the focus")
-        << "RBvendas"
-        << "DataVend" << false << "05/01/2025"
-        << "05/01/2025"
-        << "JANEIRO";
-    QTest::newRow("sale, one-digit day and month") << "RBvendas"
-                                                   << "DataVend" << true << "5/1/2025"
-                                                   << "05/01/2025"
-                                                   << "JANEIRO";
+        << QStringLiteral("RBvendas") << QStringLiteral("DataVend") << false
+        << QStringLiteral("05/01/2025") << QStringLiteral("05/01/2025")
+        << QStringLiteral("JANEIRO");
+    QTest::newRow("sale, one-digit day and month")
+        << QStringLiteral("RBvendas") << QStringLiteral("DataVend") << true
+        << QStringLiteral("5/1/2025") << QStringLiteral("05/01/2025") << QStringLiteral("JANEIRO");
     // The picker shows June, which has no 31st: the day waits for the month typed after it.
-    QTest::newRow("a day the month shown lacks") << "RBcompras"
-                                                 << "DateI" << true << "31/12/2024"
-                                                 << "31/12/2024"
-                                                 << "DEZEMBRO";
-    QTest::newRow("two-digit year") << "RBvendas"
-                                    << "DataVend" << true << "29/02/24"
-                                    << "29/02/2024"
-                                    << "FEVEREIRO";
-    QTest::newRow("the day alone") << "RBservico"
-                                   << "DataServ" << true << "07"
-                                   << "07/06/2025"
-                                   << "JUNHO";
+    QTest::newRow("a day the month shown lacks")
+        << QStringLiteral("RBcompras") << QStringLiteral("DateI") << true
+        << QStringLiteral("31/12/2024") << QStringLiteral("31/12/2024")
+        << QStringLiteral("DEZEMBRO");
+    QTest::newRow("two-digit year") << QStringLiteral("RBvendas") << QStringLiteral("DataVend")
+                                    << true << QStringLiteral("29/02/24")
+                                    << QStringLiteral("29/02/2024") << QStringLiteral("FEVEREIRO");
+    QTest::newRow("the day alone")
+        << QStringLiteral("RBservico") << QStringLiteral("DataServ") << true << QStringLiteral("07")
+        << QStringLiteral("07/06/2025") << QStringLiteral("JUNHO");
 }
 
 // A click into the day of a picker and a date typed over it: the picker, the page's month and
@@ -448,7 +450,7 @@ void TestInvoices::typingADate() {
     QFETCH(QString, shown);
     QFETCH(QString, periodo);
     QFETCH(bool, focused);
-    const QDate expected = QDate::fromString(shown, "dd/MM/yyyy");
+    const QDate expected = QDate::fromString(shown, QStringLiteral("dd/MM/yyyy"));
 
     TF_NFcompras* w = openRegister();
     novo(w, radio);
@@ -460,7 +462,7 @@ void TestInvoices::typingADate() {
         if (p->picker == dates)
             page = p;
     QVERIFY(page);
-    QTest::keyClicks(page->numero, "NF-1");
+    QTest::keyClicks(page->numero, QStringLiteral("NF-1"));
 
     // The picker already has the focus (reached by Tab) when the user clicks into its day, which
     // puts the caret there; or the click is what gives it the focus.
@@ -473,7 +475,8 @@ void TestInvoices::typingADate() {
     // The click reaches the text inside the picker, between the two digits of the day.
     auto* text = dates->findChild<QLineEdit*>();
     QVERIFY(text);
-    const int x = text->contentsRect().left() + 2 + text->fontMetrics().horizontalAdvance("1");
+    const int x = text->contentsRect().left() + 2 +
+                  text->fontMetrics().horizontalAdvance(QStringLiteral("1"));
     QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dates));
     QCOMPARE(dates->currentSection(), QDateTimeEdit::DaySection);
@@ -484,10 +487,10 @@ void TestInvoices::typingADate() {
     QCOMPARE(page->ano->text(), QString::number(expected.year()));
 
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
-    const QVariantMap row = storedInvoice(*app_, "NF-1");
-    QCOMPARE(row.value("DATA").toString(), expected.toString(Qt::ISODate));
-    QCOMPARE(row.value("PERIODO").toString(), periodo);
-    QCOMPARE(row.value("ANO").toInt(), expected.year());
+    const QVariantMap row = storedInvoice(*app_, QStringLiteral("NF-1"));
+    QCOMPARE(row.value(QStringLiteral("DATA")).toString(), expected.toString(Qt::ISODate));
+    QCOMPARE(row.value(QStringLiteral("PERIODO")).toString(), periodo);
+    QCOMPARE(row.value(QStringLiteral("ANO")).toInt(), expected.year());
 }
 
 void TestInvoices::alterKeepsTheKind_data() {
@@ -495,22 +498,14 @@ void TestInvoices::alterKeepsTheKind_data() {
     QTest::addColumn<QString>("vendaServ");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("kind");
-    QTest::newRow("sale") << "saida"
-                          << "venda"
-                          << "TabSaidaVenda"
-                          << "venda";
-    QTest::newRow("purchase") << "entrada"
-                              << "venda"
-                              << "TabEntradas"
-                              << "compra";
-    QTest::newRow("service") << "saida"
-                             << "serviço"
-                             << "TabSaidaServ"
-                             << "serviço";
-    QTest::newRow("unknown pair") << "outro"
-                                  << "x"
-                                  << "TabEntradas"
-                                  << "";
+    QTest::newRow("sale") << QStringLiteral("saida") << QStringLiteral("venda")
+                          << QStringLiteral("TabSaidaVenda") << QStringLiteral("venda");
+    QTest::newRow("purchase") << QStringLiteral("entrada") << QStringLiteral("venda")
+                              << QStringLiteral("TabEntradas") << QStringLiteral("compra");
+    QTest::newRow("service") << QStringLiteral("saida") << QStringLiteral("serviço")
+                             << QStringLiteral("TabSaidaServ") << QStringLiteral("serviço");
+    QTest::newRow("unknown pair") << QStringLiteral("outro") << QStringLiteral("x")
+                                  << QStringLiteral("TabEntradas") << QStringLiteral("");
 }
 
 void TestInvoices::alterKeepsTheKind() {
@@ -518,10 +513,11 @@ void TestInvoices::alterKeepsTheKind() {
     QFETCH(QString, vendaServ);
     QFETCH(QString, page);
     QFETCH(QString, kind);
-    addInvoice("500", "ANA", tipo, vendaServ, {}, "2024-05-20");
+    addInvoice(QStringLiteral("500"), QStringLiteral("ANA"), tipo, vendaServ, {},
+               QStringLiteral("2024-05-20"));
     TF_NFcompras* w = openRegister();
-    clickRow(w, "500");
-    QCOMPARE(w->DBEdataRef->text(), QString("20/05/2024"));
+    clickRow(w, QStringLiteral("500"));
+    QCOMPARE(w->DBEdataRef->text(), QStringLiteral("20/05/2024"));
     QTest::mouseClick(w->BTaltera, Qt::LeftButton);
     QCOMPARE(visiblePages(w->PGC), QStringList({page}));
     QCOMPARE(w->PGC->currentWidget()->objectName(), page);
@@ -534,15 +530,15 @@ void TestInvoices::alterKeepsTheKind() {
     // Confirming a field with Enter keeps the invoice's own date.
     p.party->setFocus();
     p.party->selectAll();
-    QTest::keyClicks(p.party, "BEATRIZ");
+    QTest::keyClicks(p.party, QStringLiteral("BEATRIZ"));
     QTest::keyClick(p.party, Qt::Key_Return);
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
-    const QVariantMap row = storedInvoice(*app_, "500");
-    QCOMPARE(row.value("FORNECEDOR").toString(), QString("BEATRIZ"));
-    QCOMPARE(row.value("TIPO").toString(), tipo);
-    QCOMPARE(row.value("VENDA_SERV").toString(), vendaServ);
-    QCOMPARE(row.value("DATA").toString(), QString("2024-05-20"));
-    QCOMPARE(row.value("PERIODO").toString(), QString("MAIO"));
+    const QVariantMap row = storedInvoice(*app_, QStringLiteral("500"));
+    QCOMPARE(row.value(QStringLiteral("FORNECEDOR")).toString(), QStringLiteral("BEATRIZ"));
+    QCOMPARE(row.value(QStringLiteral("TIPO")).toString(), tipo);
+    QCOMPARE(row.value(QStringLiteral("VENDA_SERV")).toString(), vendaServ);
+    QCOMPARE(row.value(QStringLiteral("DATA")).toString(), QStringLiteral("2024-05-20"));
+    QCOMPARE(row.value(QStringLiteral("PERIODO")).toString(), QStringLiteral("MAIO"));
 }
 
 void TestInvoices::attachingTheSameFileTwice_data() {
@@ -553,109 +549,114 @@ void TestInvoices::attachingTheSameFileTwice_data() {
 
 void TestInvoices::attachingTheSameFileTwice() {
     QFETCH(bool, replace);
-    const QString first = app_->path("origem/um/nf.pdf");
-    const QString second = app_->path("origem/dois/nf.pdf");
+    const QString first = app_->path(QStringLiteral("origem/um/nf.pdf"));
+    const QString second = app_->path(QStringLiteral("origem/dois/nf.pdf"));
     writeFile(first, "primeira");
     writeFile(second, "segunda");
-    const QString folder = app_->path("DOC/NF_Compras/2025/");
-    const QString target = folder + "nf.pdf";
+    const QString folder = app_->path(QStringLiteral("DOC/NF_Compras/2025/"));
+    const QString target = folder + QStringLiteral("nf.pdf");
 
     TF_NFcompras* w = openRegister();
-    novo(w, "RBcompras");
-    QTest::keyClicks(w->Entrada.numero, "A");
+    novo(w, QStringLiteral("RBcompras"));
+    QTest::keyClicks(w->Entrada.numero, QStringLiteral("A"));
     // The folder is that of the year of attaching, not of the invoice.
     w->DateI->setDate(QDate(2023, 4, 1));
     FileDialogs::setNextAnswer(first);
     QTest::mouseClick(w->Entrada.anexo, Qt::LeftButton);
     QCOMPARE(readBytes(target), QByteArray("primeira"));
-    QCOMPARE(w->Entrada.nomeArq->text(), QString("nf.pdf"));
-    QCOMPARE(app_->messages().texts(), QStringList({"Arquivo copiado com sucesso para: " +
-                                                    QDir::toNativeSeparators(target)}));
+    QCOMPARE(w->Entrada.nomeArq->text(), QStringLiteral("nf.pdf"));
+    QCOMPARE(app_->messages().texts(),
+             QStringList({QStringLiteral("Arquivo copiado com sucesso para: ") +
+                          QDir::toNativeSeparators(target)}));
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
-    QCOMPARE(storedInvoice(*app_, "A").value("NOME_ARQ").toString(), QString("nf.pdf"));
+    QCOMPARE(storedInvoice(*app_, QStringLiteral("A")).value(QStringLiteral("NOME_ARQ")).toString(),
+             QStringLiteral("nf.pdf"));
 
     app_->messages().shown.clear();
-    novo(w, "RBservico");
-    QTest::keyClicks(w->Servico.numero, "B");
+    novo(w, QStringLiteral("RBservico"));
+    QTest::keyClicks(w->Servico.numero, QStringLiteral("B"));
     app_->messages().answers.enqueue(replace);
     FileDialogs::setNextAnswer(second);
     QTest::mouseClick(w->Servico.anexo, Qt::LeftButton);
-    QCOMPARE(app_->messages().shown.first().kind, QString("question"));
-    QCOMPARE(app_->messages().shown.first().text, "O arquivo \"nf.pdf\" já existe em " +
-                                                      QDir::toNativeSeparators(folder) +
-                                                      "\r\nDeseja substituí-lo?");
+    QCOMPARE(app_->messages().shown.first().kind, QStringLiteral("question"));
+    QCOMPARE(app_->messages().shown.first().text,
+             QStringLiteral("O arquivo \"nf.pdf\" já existe em ") +
+                 QDir::toNativeSeparators(folder) + QStringLiteral("\r\nDeseja substituí-lo?"));
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
-    const QVariantMap row = storedInvoice(*app_, "B");
+    const QVariantMap row = storedInvoice(*app_, QStringLiteral("B"));
     if (replace) {
         QCOMPARE(readBytes(target), QByteArray("segunda"));
-        QCOMPARE(row.value("NOME_ARQ").toString(), QString("nf.pdf"));
-        QCOMPARE(
-            app_->messages().texts().mid(1),
-            QStringList({"Arquivo copiado com sucesso para: " + QDir::toNativeSeparators(target),
-                         "DADOS GRAVADOS COM SUCESSO"}));
+        QCOMPARE(row.value(QStringLiteral("NOME_ARQ")).toString(), QStringLiteral("nf.pdf"));
+        QCOMPARE(app_->messages().texts().mid(1),
+                 QStringList({QStringLiteral("Arquivo copiado com sucesso para: ") +
+                                  QDir::toNativeSeparators(target),
+                              QStringLiteral("DADOS GRAVADOS COM SUCESSO")}));
     } else {
         QCOMPARE(readBytes(target), QByteArray("primeira"));
-        QVERIFY(row.value("NOME_ARQ").isNull());
-        QCOMPARE(app_->messages().texts().mid(1), QStringList({"DADOS GRAVADOS COM SUCESSO"}));
+        QVERIFY(row.value(QStringLiteral("NOME_ARQ")).isNull());
+        QCOMPARE(app_->messages().texts().mid(1),
+                 QStringList({QStringLiteral("DADOS GRAVADOS COM SUCESSO")}));
     }
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"nf.pdf"}));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({QStringLiteral("nf.pdf")}));
 }
 
 void TestInvoices::attachCancelledOrFailing() {
     TF_NFcompras* w = openRegister();
-    novo(w, "RBvendas");
-    QTest::keyClicks(w->Venda.numero, "C");
+    novo(w, QStringLiteral("RBvendas"));
+    QTest::keyClicks(w->Venda.numero, QStringLiteral("C"));
     // A cancelled dialog ends the action before any folder is made.
     FileDialogs::setNextAnswer(QString());
     QTest::mouseClick(w->Venda.anexo, Qt::LeftButton);
     QVERIFY(app_->messages().shown.isEmpty());
-    QVERIFY(!QDir(app_->path("DOC")).exists());
+    QVERIFY(!QDir(app_->path(QStringLiteral("DOC"))).exists());
 
     // A folder in the place of the copy: replacing it cannot work.
-    const QString source = app_->path("origem/nf.pdf");
+    const QString source = app_->path(QStringLiteral("origem/nf.pdf"));
     writeFile(source, "conteudo");
-    QVERIFY(QDir().mkpath(app_->path("DOC/NF_Compras/2025/nf.pdf")));
+    QVERIFY(QDir().mkpath(app_->path(QStringLiteral("DOC/NF_Compras/2025/nf.pdf"))));
     app_->messages().answers.enqueue(true);
     FileDialogs::setNextAnswer(source);
     QTest::mouseClick(w->Venda.anexo, Qt::LeftButton);
-    QCOMPARE(app_->messages().shown.last().kind, QString("error"));
-    QCOMPARE(app_->messages().shown.last().text, QString("Falha ao copiar o arquivo!"));
+    QCOMPARE(app_->messages().shown.last().kind, QStringLiteral("error"));
+    QCOMPARE(app_->messages().shown.last().text, QStringLiteral("Falha ao copiar o arquivo!"));
     QCOMPARE(w->Venda.nomeArq->text(), QString());
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
-    QVERIFY(storedInvoice(*app_, "C").value("NOME_ARQ").isNull());
+    QVERIFY(storedInvoice(*app_, QStringLiteral("C")).value(QStringLiteral("NOME_ARQ")).isNull());
 }
 
 void TestInvoices::attachingTheStoredCopyItself() {
     // Choosing the copy that already lies in the folder and answering Yes keeps it whole.
-    const QString target = app_->path("DOC/NF_Compras/2025/nota.xml");
+    const QString target = app_->path(QStringLiteral("DOC/NF_Compras/2025/nota.xml"));
     writeFile(target, "<nota/>");
     TF_NFcompras* w = openRegister();
-    novo(w, "RBcompras");
-    QTest::keyClicks(w->Entrada.numero, "D");
+    novo(w, QStringLiteral("RBcompras"));
+    QTest::keyClicks(w->Entrada.numero, QStringLiteral("D"));
     app_->messages().answers.enqueue(true);
     FileDialogs::setNextAnswer(target);
     QTest::mouseClick(w->Entrada.anexo, Qt::LeftButton);
     QCOMPARE(readBytes(target), QByteArray("<nota/>"));
-    QCOMPARE(w->Entrada.nomeArq->text(), QString("nota.xml"));
-    QCOMPARE(app_->messages().shown.last().kind, QString("information"));
+    QCOMPARE(w->Entrada.nomeArq->text(), QStringLiteral("nota.xml"));
+    QCOMPARE(app_->messages().shown.last().kind, QStringLiteral("information"));
 }
 
 void TestInvoices::deleteAsksWithTheNumber() {
-    const QString file = app_->path("DOC/NF_Compras/2025/a.pdf");
+    const QString file = app_->path(QStringLiteral("DOC/NF_Compras/2025/a.pdf"));
     writeFile(file, "documento");
-    addInvoice("555", "ANA", "entrada", "venda", "a.pdf");
-    addInvoice("556", "BIA", "saida", "venda");
+    addInvoice(QStringLiteral("555"), QStringLiteral("ANA"), QStringLiteral("entrada"),
+               QStringLiteral("venda"), QStringLiteral("a.pdf"));
+    addInvoice(QStringLiteral("556"), QStringLiteral("BIA"), QStringLiteral("saida"),
+               QStringLiteral("venda"));
     TF_NFcompras* w = openRegister();
-    clickRow(w, "556");
-    clickRow(w, "555");
+    clickRow(w, QStringLiteral("556"));
+    clickRow(w, QStringLiteral("555"));
     app_->messages().answers.enqueue(true);
     QTest::mouseClick(w->BTexclui, Qt::LeftButton);
     QCOMPARE(app_->messages().texts(),
-             QStringList({" DESEJA REALMENTE EXCLUIR ESTE LANÇAMENTO ? \r[ 555 ]",
-                          "REGISTRO APAGADO COM SUCESSO ! "}));
-    QVERIFY(storedInvoice(*app_, "555").isEmpty());
-    QVERIFY(!storedInvoice(*app_, "556").isEmpty());
-    QCOMPARE(listedNumbers(w), QStringList({"556"}));
+             QStringList({QStringLiteral(" DESEJA REALMENTE EXCLUIR ESTE LANÇAMENTO ? \r[ 555 ]"),
+                          QStringLiteral("REGISTRO APAGADO COM SUCESSO ! ")}));
+    QVERIFY(storedInvoice(*app_, QStringLiteral("555")).isEmpty());
+    QVERIFY(!storedInvoice(*app_, QStringLiteral("556")).isEmpty());
+    QCOMPARE(listedNumbers(w), QStringList({QStringLiteral("556")}));
     QCOMPARE(readBytes(file), QByteArray("documento"));
     QCOMPARE(buttonsOf(w), kRowClicked);
 
@@ -664,25 +665,28 @@ void TestInvoices::deleteAsksWithTheNumber() {
     QTest::mouseClick(w->BTaltera, Qt::LeftButton);
     if (w->BTsalvar->isEnabled())
         QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
-    QVERIFY(!app_->messages().texts().contains("DADOS GRAVADOS COM SUCESSO"));
-    QCOMPARE(app_->messages().shown.first().kind, QString("error"));
-    QCOMPARE(app_->scalar("SELECT count(*) FROM TB_MEI_NFS").toInt(), 1);
+    QVERIFY(!app_->messages().texts().contains(QStringLiteral("DADOS GRAVADOS COM SUCESSO")));
+    QCOMPARE(app_->messages().shown.first().kind, QStringLiteral("error"));
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT count(*) FROM TB_MEI_NFS")).toInt(), 1);
 }
 
 void TestInvoices::deleteAnsweredNoRunsCancelar() {
-    addInvoice("555", "ANA", "entrada", "venda");
-    addInvoice("600", "BIA", "entrada", "venda");
+    addInvoice(QStringLiteral("555"), QStringLiteral("ANA"), QStringLiteral("entrada"),
+               QStringLiteral("venda"));
+    addInvoice(QStringLiteral("600"), QStringLiteral("BIA"), QStringLiteral("entrada"),
+               QStringLiteral("venda"));
     TF_NFcompras* w = openRegister();
-    QTest::keyClicks(w->EDTpesq, "55");
-    clickRow(w, "555");
+    QTest::keyClicks(w->EDTpesq, QStringLiteral("55"));
+    clickRow(w, QStringLiteral("555"));
     app_->messages().answers.enqueue(false);
     QTest::mouseClick(w->BTexclui, Qt::LeftButton);
-    QCOMPARE(app_->messages().texts(),
-             QStringList({" DESEJA REALMENTE EXCLUIR ESTE LANÇAMENTO ? \r[ 555 ]"}));
-    QCOMPARE(app_->scalar("SELECT count(*) FROM TB_MEI_NFS").toInt(), 2);
+    QCOMPARE(
+        app_->messages().texts(),
+        QStringList({QStringLiteral(" DESEJA REALMENTE EXCLUIR ESTE LANÇAMENTO ? \r[ 555 ]")}));
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT count(*) FROM TB_MEI_NFS")).toInt(), 2);
     QCOMPARE(buttonsOf(w), kCancelled);
     QCOMPARE(w->EDTpesq->text(), QString());
-    QCOMPARE(listedNumbers(w), QStringList({"555", "600"}));
+    QCOMPARE(listedNumbers(w), QStringList({QStringLiteral("555"), QStringLiteral("600")}));
     QTRY_VERIFY(w->EDTpesq->hasFocus());
 }
 
@@ -703,67 +707,72 @@ void TestInvoices::pickingASupplierWithTwoInvoices_data() {
 
 void TestInvoices::pickingASupplierWithTwoInvoices() {
     QFETCH(bool, entryWindow);
-    addInvoice("100", "ACME", "entrada", "venda", "a.pdf", {}, 120000);
-    addInvoice("300", "BETA", "saida", "serviço", "c.pdf");
-    addInvoice("200", "ACME", "saida", "venda", "b.pdf", {}, 755000);
+    addInvoice(QStringLiteral("100"), QStringLiteral("ACME"), QStringLiteral("entrada"),
+               QStringLiteral("venda"), QStringLiteral("a.pdf"), {}, 120000);
+    addInvoice(QStringLiteral("300"), QStringLiteral("BETA"), QStringLiteral("saida"),
+               QStringLiteral("serviço"), QStringLiteral("c.pdf"));
+    addInvoice(QStringLiteral("200"), QStringLiteral("ACME"), QStringLiteral("saida"),
+               QStringLiteral("venda"), QStringLiteral("b.pdf"), {}, 755000);
     TF_LancamentosReceitas* entry = nullptr;
     if (entryWindow) {
         entry = new TF_LancamentosReceitas(main_.get());
-        entry->pNumeroNFcompra = "anterior";
+        entry->pNumeroNFcompra = QStringLiteral("anterior");
     }
     auto* picking = new TF_InfoNF(entry ? static_cast<QWidget*>(entry) : main_.get());
     picking->show();
     QVERIFY(QTest::qWaitForWindowExposed(picking));
-    QCOMPARE(picking->windowTitle(), QString("Dados da NF"));
-    QCOMPARE(itemsOf(picking->ComboForn), QStringList({"ACME", "BETA", "ACME"}));
+    QCOMPARE(picking->windowTitle(), QStringLiteral("Dados da NF"));
+    QCOMPARE(itemsOf(picking->ComboForn),
+             QStringList({QStringLiteral("ACME"), QStringLiteral("BETA"), QStringLiteral("ACME")}));
     QCOMPARE(picking->ComboForn->currentText(), QString());
     QCOMPARE(picking->ComboNF->count(), 0);
     QVERIFY(!picking->gridAttached());
 
     picking->ComboForn->setFocus();
     QTest::keyClick(picking->ComboForn, Qt::Key_Down);
-    QCOMPARE(picking->ComboForn->currentText(), QString("ACME"));
-    QCOMPARE(itemsOf(picking->ComboNF), QStringList({"100", "200"}));
+    QCOMPARE(picking->ComboForn->currentText(), QStringLiteral("ACME"));
+    QCOMPARE(itemsOf(picking->ComboNF),
+             QStringList({QStringLiteral("100"), QStringLiteral("200")}));
     QCOMPARE(picking->ComboNF->currentText(), QString());
     QTRY_VERIFY(picking->ComboNF->hasFocus());
     QVERIFY(!picking->gridAttached());
     if (entry)
-        QCOMPARE(entry->pNumeroNFcompra, QString("anterior"));
+        QCOMPARE(entry->pNumeroNFcompra, QStringLiteral("anterior"));
 
     QTest::keyClick(picking->ComboNF, Qt::Key_Down);
     QTest::keyClick(picking->ComboNF, Qt::Key_Down);
-    QCOMPARE(picking->ComboNF->currentText(), QString("200"));
+    QCOMPARE(picking->ComboNF->currentText(), QStringLiteral("200"));
     QVERIFY(picking->gridAttached());
     const QAbstractItemModel* grid = picking->DBGrid1->model();
     QCOMPARE(grid->rowCount(), 1);
-    QCOMPARE(grid->headerData(0, Qt::Horizontal).toString(), QString("N° nota"));
-    QCOMPARE(grid->index(0, 0).data().toString(), QString("200"));
-    QCOMPARE(grid->index(0, 1).data().toString(), QString("75,50"));
-    QCOMPARE(grid->index(0, 2).data().toString(), QString("b.pdf"));
+    QCOMPARE(grid->headerData(0, Qt::Horizontal).toString(), QStringLiteral("N° nota"));
+    QCOMPARE(grid->index(0, 0).data().toString(), QStringLiteral("200"));
+    QCOMPARE(grid->index(0, 1).data().toString(), QStringLiteral("75,50"));
+    QCOMPARE(grid->index(0, 2).data().toString(), QStringLiteral("b.pdf"));
     QTRY_VERIFY(picking->BTok->hasFocus());
     if (entry)
-        QCOMPARE(entry->pNumeroNFcompra, QString("200"));
+        QCOMPARE(entry->pNumeroNFcompra, QStringLiteral("200"));
 
     QTest::mouseClick(picking->BTok, Qt::LeftButton);
     QVERIFY(!picking->isVisible());
     QTRY_VERIFY(!F_InfoNF);
     if (entry)
-        QCOMPARE(entry->pNumeroNFcompra, QString("200"));
+        QCOMPARE(entry->pNumeroNFcompra, QStringLiteral("200"));
     QVERIFY(app_->messages().shown.isEmpty());
 }
 
 void TestInvoices::pickingFromAnEmptyRegister() {
     auto* entry = new TF_LancamentosReceitas(main_.get());
-    entry->pNumeroNFcompra = "anterior";
+    entry->pNumeroNFcompra = QStringLiteral("anterior");
     auto* picking = new TF_InfoNF(entry);
     picking->show();
     QVERIFY(QTest::qWaitForWindowExposed(picking));
     QCOMPARE(picking->ComboForn->count(), 0);
     QCOMPARE(picking->ComboNF->count(), 0);
     // A supplier typed that has no invoice leaves the number list as it is.
-    QTest::keyClicks(picking->ComboForn, "NINGUEM");
+    QTest::keyClicks(picking->ComboForn, QStringLiteral("NINGUEM"));
     QCOMPARE(picking->ComboNF->count(), 0);
-    QCOMPARE(entry->pNumeroNFcompra, QString("anterior"));
+    QCOMPARE(entry->pNumeroNFcompra, QStringLiteral("anterior"));
     QTest::mouseClick(picking->BTok, Qt::LeftButton);
     QCOMPARE(entry->pNumeroNFcompra, QString());
     QTRY_VERIFY(!F_InfoNF);

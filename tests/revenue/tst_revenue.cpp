@@ -83,8 +83,9 @@ private:
 
 void TestRevenue::init() {
     app_ = std::make_unique<TestApp>();
-    app_->sql("INSERT INTO TB_INSTITUICAO (NOME_EMP, CNPJ) VALUES ('PADARIA BOM PÃO', "
-              "'12.345.678/0001-90')");
+    app_->sql(
+        QStringLiteral("INSERT INTO TB_INSTITUICAO (NOME_EMP, CNPJ) VALUES ('PADARIA BOM PÃO', "
+                       "'12.345.678/0001-90')"));
     Clock::setFixed(QDateTime(QDate(2024, 4, 2), QTime(9, 30)));
     startProgram(*app_, main_, dm_, true);
 }
@@ -119,53 +120,57 @@ void TestRevenue::post(TF_LancamentosReceitas* w, int activity, const QString& f
 }
 
 void TestRevenue::monthHelpers() {
-    QCOMPARE(TF_LancamentosReceitas::NomeMesParaNumero("MARÇO"), 3);
-    QCOMPARE(TF_LancamentosReceitas::NomeMesParaNumero("marco"), 3);
-    QCOMPARE(TF_LancamentosReceitas::NomeMesParaNumero("DEZEMBRO"), 12);
-    QCOMPARE(TF_LancamentosReceitas::NomeMesParaNumero(""), 0);
-    QCOMPARE(TF_LancamentosReceitas::NomeMesParaNumero("Marzo"), 0);
-    QCOMPARE(TF_LancamentosReceitas::NomeMes(3), QString("Março"));
+    QCOMPARE(TF_LancamentosReceitas::NomeMesParaNumero(QStringLiteral("MARÇO")), 3);
+    QCOMPARE(TF_LancamentosReceitas::NomeMesParaNumero(QStringLiteral("marco")), 3);
+    QCOMPARE(TF_LancamentosReceitas::NomeMesParaNumero(QStringLiteral("DEZEMBRO")), 12);
+    QCOMPARE(TF_LancamentosReceitas::NomeMesParaNumero(QStringLiteral("")), 0);
+    QCOMPARE(TF_LancamentosReceitas::NomeMesParaNumero(QStringLiteral("Marzo")), 0);
+    QCOMPARE(TF_LancamentosReceitas::NomeMes(3), QStringLiteral("Março"));
     QCOMPARE(TF_LancamentosReceitas::NomeMes(13), QString());
     QCOMPARE(TF_LancamentosReceitas::NomeMes(0), QString());
     QCOMPARE(TF_LancamentosReceitas::UltimoDiaDoMes(2024, 2).date(), QDate(2024, 2, 29));
     QCOMPARE(TF_LancamentosReceitas::UltimoDiaDoMes(2023, 2).date(), QDate(2023, 2, 28));
     QCOMPARE(TF_LancamentosReceitas::UltimoDiaDoMes(2024, 12).date(), QDate(2024, 12, 31));
     QCOMPARE(TF_LancamentosReceitas::UltimoDiaDoMes(2024, 2).time(), QTime(23, 59, 59, 999));
-    QCOMPARE(TF_LancamentosReceitas::RemoverAcentos("ÀÁÂÃÄ Ç ÈÉÊË ÌÍÎÏ ÒÓÔÕÖ ÙÚÛÜ àáâãä ç èéêë "
-                                                    "ìíîï òóôõö ùúûü Ñ ñ Å ý"),
-             QString("AAAAA C EEEE IIII OOOOO UUUU aaaaa c eeee iiii ooooo uuuu Ñ ñ Å ý"));
+    QCOMPARE(TF_LancamentosReceitas::RemoverAcentos(
+                 QStringLiteral("ÀÁÂÃÄ Ç ÈÉÊË ÌÍÎÏ ÒÓÔÕÖ ÙÚÛÜ àáâãä ç èéêë "
+                                "ìíîï òóôõö ùúûü Ñ ñ Å ý")),
+             QStringLiteral("AAAAA C EEEE IIII OOOOO UUUU aaaaa c eeee iiii ooooo uuuu Ñ ñ Å ý"));
 }
 
 void TestRevenue::typingFillsFromTheRight() {
-    auto* w = openEntry("MARÇO", "2024");
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
     whenModal<TF_TipoReceita>(
         [](TF_TipoReceita* d) { QTest::mouseClick(d->BTconfirma, Qt::LeftButton); });
     QTest::mouseClick(w->BTnovo, Qt::LeftButton);
-    QCOMPARE(w->EDTcom1->text(), QString("0,00"));
+    QCOMPARE(w->EDTcom1->text(), QStringLiteral("0,00"));
     QStringList seen;
-    for (const char* digit : {"1", "2", "3", "4", "5"}) {
+    for (const QString& digit : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                 QStringLiteral("4"), QStringLiteral("5")}) {
         QTest::keyClicks(w->EDTcom1, digit);
         seen << w->EDTcom1->text();
     }
-    QCOMPARE(seen, QStringList({"0,01", "0,12", "1,23", "12,34", "123,45"}));
+    QCOMPARE(seen,
+             QStringList({QStringLiteral("0,01"), QStringLiteral("0,12"), QStringLiteral("1,23"),
+                          QStringLiteral("12,34"), QStringLiteral("123,45")}));
     QCOMPARE(w->EDTcom1->cursorPosition(), 6);
-    QTest::keyClicks(w->EDTcom1, "6789");
-    QCOMPARE(w->EDTcom1->text(), QString("1.234.567,89"));
+    QTest::keyClicks(w->EDTcom1, QStringLiteral("6789"));
+    QCOMPARE(w->EDTcom1->text(), QStringLiteral("1.234.567,89"));
     QTest::keyClick(w->EDTcom1, Qt::Key_Backspace);
-    QCOMPARE(w->EDTcom1->text(), QString("123.456,78"));
+    QCOMPARE(w->EDTcom1->text(), QStringLiteral("123.456,78"));
 }
 
 void TestRevenue::commerceWithoutDocumentOnly() {
-    auto* w = openEntry("MARÇO", "2024");
-    post(w, 1, "10000", "");
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
+    post(w, 1, QStringLiteral("10000"), QStringLiteral(""));
     QCOMPARE(app_->messages().texts(), QStringList({kPosted}));
     QSqlQuery row = [&] {
         static Database db;
         db.open(app_->databasePath());
-        QSqlQuery q =
-            db.exec("SELECT ID_TRANS, COM_VAL_CNF, COM_VAL_SNF, COM_TOTAL, IND_TOTAL, "
-                    "SERV_TOTAL, RECEITAS_TOTAL, TIPO_LANC, PERIODO, ANO, EMPRESA_NOME, CNPJ, "
-                    "IND_VAL_CNF, SER_VAL_SNF FROM TB_MEI_RECEITAS");
+        QSqlQuery q = db.exec(QStringLiteral(
+            "SELECT ID_TRANS, COM_VAL_CNF, COM_VAL_SNF, COM_TOTAL, IND_TOTAL, "
+            "SERV_TOTAL, RECEITAS_TOTAL, TIPO_LANC, PERIODO, ANO, EMPRESA_NOME, CNPJ, "
+            "IND_VAL_CNF, SER_VAL_SNF FROM TB_MEI_RECEITAS"));
         q.next();
         return q;
     }();
@@ -177,113 +182,123 @@ void TestRevenue::commerceWithoutDocumentOnly() {
     QCOMPARE(row.value(5).toLongLong(), 0LL);
     QCOMPARE(row.value(6).toLongLong(), 1000000LL);
     QCOMPARE(row.value(7).toString(), kCommerceWithout);
-    QCOMPARE(row.value(8).toString(), QString("MARÇO"));
-    QCOMPARE(row.value(9).toString(), QString("2024"));
-    QCOMPARE(row.value(10).toString(), QString("PADARIA BOM PÃO"));
-    QCOMPARE(row.value(11).toString(), QString("12.345.678/0001-90"));
+    QCOMPARE(row.value(8).toString(), QStringLiteral("MARÇO"));
+    QCOMPARE(row.value(9).toString(), QStringLiteral("2024"));
+    QCOMPARE(row.value(10).toString(), QStringLiteral("PADARIA BOM PÃO"));
+    QCOMPARE(row.value(11).toString(), QStringLiteral("12.345.678/0001-90"));
     QCOMPARE(row.value(12).toLongLong(), 0LL);
     QCOMPARE(row.value(13).toLongLong(), 0LL);
-    QCOMPARE(one("SELECT SEM_NF_VALOR || '/' || COM_NF_VALOR || '/' || TOTAL || '/' || ID_TRANS "
-                 "|| '/' || DATA || '/' || ANO || '/' || typeof(ANO) || '/' || DESCRICAO_SNF FROM "
-                 "TB_MEI_COMERCIO")
-                 .toString(),
-             "1000000/0/1000000/1/2024-04-02/2024/integer/" + kCommerceWithout);
-    QCOMPARE(one("SELECT count(*) FROM TB_MEI_INDUSTRIA").toInt(), 0);
+    QCOMPARE(
+        one(QStringLiteral(
+                "SELECT SEM_NF_VALOR || '/' || COM_NF_VALOR || '/' || TOTAL || '/' || ID_TRANS "
+                "|| '/' || DATA || '/' || ANO || '/' || typeof(ANO) || '/' || DESCRICAO_SNF FROM "
+                "TB_MEI_COMERCIO"))
+            .toString(),
+        QStringLiteral("1000000/0/1000000/1/2024-04-02/2024/integer/") + kCommerceWithout);
+    QCOMPARE(one(QStringLiteral("SELECT count(*) FROM TB_MEI_INDUSTRIA")).toInt(), 0);
     // The window follows: back on the lists, the row listed, totals and counters refreshed.
     QCOMPARE(w->PGC->currentIndex(), 0);
     QVERIFY(!w->PGC->isTabVisible(1));
-    QCOMPARE(w->LBnum->text(), QString("1"));
+    QCOMPARE(w->LBnum->text(), QStringLiteral("1"));
     QCOMPARE(main_->pNum, 1);
     QCOMPARE(w->DBGcom->model()->rowCount(), 1);
-    QCOMPARE(w->LBcom->text(), QString("100,00"));
-    QCOMPARE(w->LBsomaLim->text(), QString("R$ 100,00"));
-    QCOMPARE(w->LBlanc->text(), QString("100,00"));
-    QCOMPARE(main_->LBcontMensal->text(), QString("1"));
-    QCOMPARE(w->EDTcom1->text(), QString("0,00"));
-    QCOMPARE(w->EDTcom3->text(), QString("0"));
-    QCOMPARE(DM->QRrelatorioMensal->asMoney("SomaDeCOM_VAL_SNF"), Money::fromCents(10000));
+    QCOMPARE(w->LBcom->text(), QStringLiteral("100,00"));
+    QCOMPARE(w->LBsomaLim->text(), QStringLiteral("R$ 100,00"));
+    QCOMPARE(w->LBlanc->text(), QStringLiteral("100,00"));
+    QCOMPARE(main_->LBcontMensal->text(), QStringLiteral("1"));
+    QCOMPARE(w->EDTcom1->text(), QStringLiteral("0,00"));
+    QCOMPARE(w->EDTcom3->text(), QStringLiteral("0"));
+    QCOMPARE(DM->QRrelatorioMensal->asMoney(QStringLiteral("SomaDeCOM_VAL_SNF")),
+             Money::fromCents(10000));
 }
 
 void TestRevenue::industryWithBoth() {
-    auto* w = openEntry("JULHO", "2025");
-    post(w, 2, "150", "1.234,56");
-    QCOMPARE(one("SELECT TIPO_LANC FROM TB_MEI_RECEITAS").toString(),
-             QString("LANÇAMENTOS COM E SEM NF"));
-    QCOMPARE(one("SELECT IND_VAL_SNF || '/' || IND_VAL_CNF || '/' || IND_TOTAL || '/' || "
-                 "COM_TOTAL || '/' || SERV_TOTAL || '/' || RECEITAS_TOTAL FROM TB_MEI_RECEITAS")
-                 .toString(),
-             QString("15000/12345600/12360600/0/0/12360600"));
-    QCOMPARE(one("SELECT TOTAL FROM TB_MEI_INDUSTRIA").toLongLong(), 12360600LL);
-    QCOMPARE(w->LBind->text(), QString("1.236,06"));
+    auto* w = openEntry(QStringLiteral("JULHO"), QStringLiteral("2025"));
+    post(w, 2, QStringLiteral("150"), QStringLiteral("1.234,56"));
+    QCOMPARE(one(QStringLiteral("SELECT TIPO_LANC FROM TB_MEI_RECEITAS")).toString(),
+             QStringLiteral("LANÇAMENTOS COM E SEM NF"));
+    QCOMPARE(
+        one(QStringLiteral(
+                "SELECT IND_VAL_SNF || '/' || IND_VAL_CNF || '/' || IND_TOTAL || '/' || "
+                "COM_TOTAL || '/' || SERV_TOTAL || '/' || RECEITAS_TOTAL FROM TB_MEI_RECEITAS"))
+            .toString(),
+        QStringLiteral("15000/12345600/12360600/0/0/12360600"));
+    QCOMPARE(one(QStringLiteral("SELECT TOTAL FROM TB_MEI_INDUSTRIA")).toLongLong(), 12360600LL);
+    QCOMPARE(w->LBind->text(), QStringLiteral("1.236,06"));
 }
 
 void TestRevenue::servicesWithDocumentOnly() {
-    auto* w = openEntry("MAIO", "2024");
-    post(w, 3, "", "2500");
-    QCOMPARE(one("SELECT TIPO_LANC FROM TB_MEI_RECEITAS").toString(), kServicesWith);
-    QCOMPARE(one("SELECT SER_VAL_CNF FROM TB_MEI_RECEITAS").toLongLong(), 250000LL);
-    QCOMPARE(one("SELECT count(*) FROM TB_MEI_SERVICO").toInt(), 1);
+    auto* w = openEntry(QStringLiteral("MAIO"), QStringLiteral("2024"));
+    post(w, 3, QStringLiteral(""), QStringLiteral("2500"));
+    QCOMPARE(one(QStringLiteral("SELECT TIPO_LANC FROM TB_MEI_RECEITAS")).toString(),
+             kServicesWith);
+    QCOMPARE(one(QStringLiteral("SELECT SER_VAL_CNF FROM TB_MEI_RECEITAS")).toLongLong(), 250000LL);
+    QCOMPARE(one(QStringLiteral("SELECT count(*) FROM TB_MEI_SERVICO")).toInt(), 1);
 }
 
 void TestRevenue::bothZeroIsRefused() {
-    auto* w = openEntry("MAIO", "2024");
-    post(w, 3, "", "");
+    auto* w = openEntry(QStringLiteral("MAIO"), QStringLiteral("2024"));
+    post(w, 3, QStringLiteral(""), QStringLiteral(""));
     QCOMPARE(app_->messages().texts(),
-             QStringList({"PARA PROSSEGUIR LANCE UM VALOR VÁLIDO PARA AO MENOS UM DOS CAMPOS"}));
-    QCOMPARE(one("SELECT count(*) FROM TB_MEI_RECEITAS").toInt(), 0);
+             QStringList({QStringLiteral(
+                 "PARA PROSSEGUIR LANCE UM VALOR VÁLIDO PARA AO MENOS UM DOS CAMPOS")}));
+    QCOMPARE(one(QStringLiteral("SELECT count(*) FROM TB_MEI_RECEITAS")).toInt(), 0);
     QCOMPARE(w->PGC->currentIndex(), 3);
     QVERIFY(w->BTsalvar->isEnabled());
     QTRY_VERIFY(w->EDTserv1->hasFocus());
 }
 
 void TestRevenue::postingNumbersAndReuse() {
-    auto* w = openEntry("MARÇO", "2024");
-    post(w, 1, "100", "");
-    post(w, 2, "200", "");
-    QCOMPARE(one("SELECT group_concat(ID_TRANS) FROM TB_MEI_RECEITAS").toString(), QString("1,2"));
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
+    post(w, 1, QStringLiteral("100"), QStringLiteral(""));
+    post(w, 2, QStringLiteral("200"), QStringLiteral(""));
+    QCOMPARE(one(QStringLiteral("SELECT group_concat(ID_TRANS) FROM TB_MEI_RECEITAS")).toString(),
+             QStringLiteral("1,2"));
     // Delete the posting with the largest number: a click on its row, then Excluír.
     QTest::mouseClick(w->DBGind->viewport(), Qt::LeftButton, {},
                       w->DBGind->visualRect(w->DBGind->model()->index(0, 1)).center());
     QTest::mouseClick(w->BTexclui, Qt::LeftButton);
-    QCOMPARE(app_->messages().texts().last(), QString("REGISTRO EXCLUÍDO COM SUCESSO !"));
-    QCOMPARE(one("SELECT count(*) FROM TB_MEI_INDUSTRIA").toInt(), 0);
-    post(w, 3, "300", "");
-    QCOMPARE(one("SELECT group_concat(ID_TRANS) FROM TB_MEI_RECEITAS").toString(), QString("1,2"));
-    QCOMPARE(one("SELECT ID_TRANS FROM TB_MEI_SERVICO").toInt(), 2);
+    QCOMPARE(app_->messages().texts().last(), QStringLiteral("REGISTRO EXCLUÍDO COM SUCESSO !"));
+    QCOMPARE(one(QStringLiteral("SELECT count(*) FROM TB_MEI_INDUSTRIA")).toInt(), 0);
+    post(w, 3, QStringLiteral("300"), QStringLiteral(""));
+    QCOMPARE(one(QStringLiteral("SELECT group_concat(ID_TRANS) FROM TB_MEI_RECEITAS")).toString(),
+             QStringLiteral("1,2"));
+    QCOMPARE(one(QStringLiteral("SELECT ID_TRANS FROM TB_MEI_SERVICO")).toInt(), 2);
 }
 
 void TestRevenue::invoiceNumberCarriedOver() {
-    auto* w = openEntry("MARÇO", "2024");
-    post(w, 1, "100", "");
-    QCOMPARE(one("SELECT NUMERO_NF FROM TB_MEI_COMERCIO").toString(), QString());
-    w->pNumeroNFcompra = "4711";
-    post(w, 1, "200", "");
-    post(w, 1, "300", "");
-    QCOMPARE(
-        one("SELECT group_concat(coalesce(NUMERO_NF, '-'), ',') FROM TB_MEI_COMERCIO").toString(),
-        QString(",4711,4711"));
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
+    post(w, 1, QStringLiteral("100"), QStringLiteral(""));
+    QCOMPARE(one(QStringLiteral("SELECT NUMERO_NF FROM TB_MEI_COMERCIO")).toString(), QString());
+    w->pNumeroNFcompra = QStringLiteral("4711");
+    post(w, 1, QStringLiteral("200"), QStringLiteral(""));
+    post(w, 1, QStringLiteral("300"), QStringLiteral(""));
+    QCOMPARE(one(QStringLiteral(
+                     "SELECT group_concat(coalesce(NUMERO_NF, '-'), ',') FROM TB_MEI_COMERCIO"))
+                 .toString(),
+             QStringLiteral(",4711,4711"));
 }
 
 void TestRevenue::enterInFieldTwo() {
-    auto* w = openEntry("MARÇO", "2024");
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
     whenModal<TF_TipoReceita>(
         [](TF_TipoReceita* d) { QTest::mouseClick(d->BTconfirma, Qt::LeftButton); });
     QTest::mouseClick(w->BTnovo, Qt::LeftButton);
     w->activateWindow();
     QTRY_VERIFY(w->EDTcom1->hasFocus());
-    QTest::keyClicks(w->EDTcom1, "500");
+    QTest::keyClicks(w->EDTcom1, QStringLiteral("500"));
     QTest::keyClick(w->EDTcom1, Qt::Key_Return);
     QTRY_VERIFY(w->EDTcom2->hasFocus());
-    QTest::keyClicks(w->EDTcom2, "250");
+    QTest::keyClicks(w->EDTcom2, QStringLiteral("250"));
     bool invoiceDialog = false;
     whenModal<TF_InfoNF>([&](TF_InfoNF* d) {
         invoiceDialog = true;
-        QCOMPARE(one("SELECT count(*) FROM TB_MEI_RECEITAS").toInt(), 0);
+        QCOMPARE(one(QStringLiteral("SELECT count(*) FROM TB_MEI_RECEITAS")).toInt(), 0);
         d->accept();
     });
     QTest::keyClick(w->EDTcom2, Qt::Key_Return);
     QVERIFY(invoiceDialog);
-    QCOMPARE(one("SELECT COM_TOTAL FROM TB_MEI_RECEITAS").toLongLong(), 75000LL);
+    QCOMPARE(one(QStringLiteral("SELECT COM_TOTAL FROM TB_MEI_RECEITAS")).toLongLong(), 75000LL);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
 
@@ -293,38 +308,40 @@ void TestRevenue::enterInFieldTwo() {
         QTest::mouseClick(d->BTconfirma, Qt::LeftButton);
     });
     QTest::mouseClick(w->BTnovo, Qt::LeftButton);
-    QTest::keyClicks(w->EDTind2, "100");
+    QTest::keyClicks(w->EDTind2, QStringLiteral("100"));
     QTest::keyClick(w->EDTind2, Qt::Key_Enter);
-    QCOMPARE(one("SELECT count(*) FROM TB_MEI_INDUSTRIA").toInt(), 1);
+    QCOMPARE(one(QStringLiteral("SELECT count(*) FROM TB_MEI_INDUSTRIA")).toInt(), 1);
     QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == w);
 }
 
 void TestRevenue::invoiceChosenReachesThePosting() {
-    app_->sql("INSERT INTO TB_MEI_NFS (NUMERO_NF, FORNECEDOR, VALOR, TIPO, VENDA_SERV) VALUES "
-              "('881', 'ATACADÃO', 100000, 'entrada', 'venda'), ('882', 'ATACADÃO', 5000, "
-              "'entrada', 'venda'), ('990', 'DISTRIBUIDORA', 700, 'entrada', 'venda')");
-    auto* w = openEntry("MARÇO", "2024");
+    app_->sql(QStringLiteral(
+        "INSERT INTO TB_MEI_NFS (NUMERO_NF, FORNECEDOR, VALOR, TIPO, VENDA_SERV) VALUES "
+        "('881', 'ATACADÃO', 100000, 'entrada', 'venda'), ('882', 'ATACADÃO', 5000, "
+        "'entrada', 'venda'), ('990', 'DISTRIBUIDORA', 700, 'entrada', 'venda')"));
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
     whenModal<TF_TipoReceita>(
         [](TF_TipoReceita* d) { QTest::mouseClick(d->BTconfirma, Qt::LeftButton); });
     QTest::mouseClick(w->BTnovo, Qt::LeftButton);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    typeText(w->EDTcom2, "300");
+    typeText(w->EDTcom2, QStringLiteral("300"));
     whenModal<TF_InfoNF>([](TF_InfoNF* d) {
-        d->ComboForn->setCurrentIndex(d->ComboForn->findText("ATACADÃO"));
+        d->ComboForn->setCurrentIndex(d->ComboForn->findText(QStringLiteral("ATACADÃO")));
         QCOMPARE(d->ComboNF->count(), 2);
-        d->ComboNF->setCurrentIndex(d->ComboNF->findText("882"));
+        d->ComboNF->setCurrentIndex(d->ComboNF->findText(QStringLiteral("882")));
         QTest::mouseClick(d->BTok, Qt::LeftButton);
     });
     QTest::keyClick(w->EDTcom2, Qt::Key_Return);
-    QCOMPARE(w->pNumeroNFcompra, QString("882"));
-    QCOMPARE(one("SELECT NUMERO_NF FROM TB_MEI_COMERCIO").toString(), QString("882"));
+    QCOMPARE(w->pNumeroNFcompra, QStringLiteral("882"));
+    QCOMPARE(one(QStringLiteral("SELECT NUMERO_NF FROM TB_MEI_COMERCIO")).toString(),
+             QStringLiteral("882"));
     QCOMPARE(app_->messages().texts(), QStringList({kPosted}));
 }
 
 void TestRevenue::enterInAGridMovesTheColumn() {
-    auto* w = openEntry("MARÇO", "2024");
-    post(w, 2, "100", "");
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
+    post(w, 2, QStringLiteral("100"), QStringLiteral(""));
     DBGrid* grid = w->DBGind;
     const int last = grid->model()->columnCount() - 1;
     grid->setFocus();
@@ -340,12 +357,10 @@ void TestRevenue::yearKeyFilter_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("letters after the year") << "2024abc"
-                                            << "2024";
-    QTest::newRow("letters and symbols between digits") << "2x0-2ç3 R$"
-                                                        << "2023";
-    QTest::newRow("comma and full stop pass") << "20,2."
-                                              << "20,2.";
+    QTest::newRow("letters after the year") << QStringLiteral("2024abc") << QStringLiteral("2024");
+    QTest::newRow("letters and symbols between digits")
+        << QStringLiteral("2x0-2ç3 R$") << QStringLiteral("2023");
+    QTest::newRow("comma and full stop pass") << QStringLiteral("20,2.") << QStringLiteral("20,2.");
 }
 
 // The year list of the entry window takes digits, comma and full stop only; the keys reach the
@@ -354,7 +369,7 @@ void TestRevenue::yearKeyFilter() {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
 
-    auto* w = openEntry("MARÇO", "2024");
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
     // On the box's square: the check box is wider than its caption.
     QTest::mouseClick(w->ChecAno, Qt::LeftButton, {}, QPoint(6, w->ChecAno->height() / 2));
     QVERIFY(w->ComboAno->isEnabled());
@@ -413,7 +428,7 @@ void TestRevenue::dashboardOpensTheWindows() {
 }
 
 void TestRevenue::reportButtonOpensThePlaceAndDate() {
-    auto* w = openEntry("MARÇO", "2024");
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
     bool asked = false;
     whenModal<TF_LocalData>([&](TF_LocalData* d) {
         asked = true;
@@ -421,51 +436,51 @@ void TestRevenue::reportButtonOpensThePlaceAndDate() {
     });
     QTest::mouseClick(w->BTimprime, Qt::LeftButton);
     QVERIFY(asked);
-    QCOMPARE(main_->pAno, QString("2024"));
+    QCOMPARE(main_->pAno, QStringLiteral("2024"));
 }
 
 void TestRevenue::monthTotalColourAtTheLimit_data() {
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("below") << "674999"
-                           << "R$ 6.749,99" << QColor(128, 128, 128);
-    QTest::newRow("at the limit") << "675000"
-                                  << "R$ 6.750,00" << QColor(255, 0, 0);
+    QTest::newRow("below") << QStringLiteral("674999") << QStringLiteral("R$ 6.749,99")
+                           << QColor(128, 128, 128);
+    QTest::newRow("at the limit") << QStringLiteral("675000") << QStringLiteral("R$ 6.750,00")
+                                  << QColor(255, 0, 0);
 }
 
 void TestRevenue::monthTotalColourAtTheLimit() {
     QFETCH(QString, amount);
     QFETCH(QString, text);
     QFETCH(QColor, colour);
-    auto* w = openEntry("MARÇO", "2024");
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
     // Split over two activities so that the sum, not one entry, reaches the limit.
-    post(w, 1, "500000", "");
-    post(w, 3, QString::number(amount.toLongLong() - 500000), "");
+    post(w, 1, QStringLiteral("500000"), QStringLiteral(""));
+    post(w, 3, QString::number(amount.toLongLong() - 500000), QStringLiteral(""));
     QCOMPARE(w->LBsomaLim->text(), text);
     QCOMPARE(w->LBsomaLim->palette().color(QPalette::WindowText), colour);
 }
 
 void TestRevenue::monthWithCommerceOnly() {
-    auto* w = openEntry("MARÇO", "2024");
-    post(w, 1, "123456", "");
-    post(w, 1, "1", "");
-    QCOMPARE(w->LBcom->text(), QString("1.234,57"));
-    QCOMPARE(w->LBind->text(), QString("0"));
-    QCOMPARE(w->LBserv->text(), QString("0"));
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
+    post(w, 1, QStringLiteral("123456"), QStringLiteral(""));
+    post(w, 1, QStringLiteral("1"), QStringLiteral(""));
+    QCOMPARE(w->LBcom->text(), QStringLiteral("1.234,57"));
+    QCOMPARE(w->LBind->text(), QStringLiteral("0"));
+    QCOMPARE(w->LBserv->text(), QStringLiteral("0"));
     // Another month shows nothing of it.
-    w->ComboPeriodo->setCurrentIndex(w->ComboPeriodo->findText("ABRIL"));
+    w->ComboPeriodo->setCurrentIndex(w->ComboPeriodo->findText(QStringLiteral("ABRIL")));
     w->atualizaReceitas();
-    QCOMPARE(w->LBcom->text(), QString("0"));
+    QCOMPARE(w->LBcom->text(), QStringLiteral("0"));
     QCOMPARE(w->DBGcom->model()->rowCount(), 0);
-    QCOMPARE(w->LBsomaLim->text(), QString("R$ 0,00"));
-    QCOMPARE(w->LBlanc->text(), QString("1.234,57"));
-    QCOMPARE(w->BTimprime->text(), QString("Emitir Relatório Mensal de > ABRIL"));
+    QCOMPARE(w->LBsomaLim->text(), QStringLiteral("R$ 0,00"));
+    QCOMPARE(w->LBlanc->text(), QStringLiteral("1.234,57"));
+    QCOMPARE(w->BTimprime->text(), QStringLiteral("Emitir Relatório Mensal de > ABRIL"));
 }
 
 void TestRevenue::correctionFollowsEverywhere() {
-    auto* w = openEntry("MARÇO", "2024");
-    post(w, 1, "10000", "");
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
+    post(w, 1, QStringLiteral("10000"), QStringLiteral(""));
     DBGrid* grid = w->DBGcom;
     const int semColumn = 3;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
@@ -475,63 +490,69 @@ void TestRevenue::correctionFollowsEverywhere() {
     grid->setFocus();
     QTest::mouseClick(w->BTaltera, Qt::LeftButton);
     QCOMPARE(app_->messages().texts().last(),
-             QString("Agora você pode editar os campos diretamente no grid."));
+             QStringLiteral("Agora você pode editar os campos diretamente no grid."));
     QVERIFY(grid->writable());
     // The amount typed in Brazilian notation; leaving the column recomputes the row's total.
     grid->setCurrentIndex(grid->model()->index(0, semColumn));
-    QVERIFY(grid->model()->setData(grid->model()->index(0, semColumn), "1.150,00", Qt::EditRole));
+    QVERIFY(grid->model()->setData(grid->model()->index(0, semColumn), QStringLiteral("1.150,00"),
+                                   Qt::EditRole));
     grid->setCurrentIndex(grid->model()->index(0, semColumn + 1));
-    QCOMPARE(grid->model()->index(0, 4).data().toString(), QString("1.150,00"));
+    QCOMPARE(grid->model()->index(0, 4).data().toString(), QStringLiteral("1.150,00"));
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
     QVERIFY(!grid->writable());
-    QCOMPARE(one("SELECT SEM_NF_VALOR || '/' || TOTAL FROM TB_MEI_COMERCIO").toString(),
-             QString("11500000/11500000"));
+    QCOMPARE(
+        one(QStringLiteral("SELECT SEM_NF_VALOR || '/' || TOTAL FROM TB_MEI_COMERCIO")).toString(),
+        QStringLiteral("11500000/11500000"));
     // The summary row follows, so the report query and the year total agree with the list.
-    QCOMPARE(one("SELECT COM_VAL_SNF || '/' || COM_TOTAL || '/' || RECEITAS_TOTAL FROM "
-                 "TB_MEI_RECEITAS")
-                 .toString(),
-             QString("11500000/11500000/11500000"));
-    QCOMPARE(w->LBcom->text(), QString("1.150,00"));
-    QCOMPARE(DM->QRrelatorioMensal->asMoney("SomaDeCOM_TOTAL"), Money::fromCents(115000));
-    QCOMPARE(w->LBlanc->text(), QString("1.150,00"));
+    QCOMPARE(
+        one(QStringLiteral("SELECT COM_VAL_SNF || '/' || COM_TOTAL || '/' || RECEITAS_TOTAL FROM "
+                           "TB_MEI_RECEITAS"))
+            .toString(),
+        QStringLiteral("11500000/11500000/11500000"));
+    QCOMPARE(w->LBcom->text(), QStringLiteral("1.150,00"));
+    QCOMPARE(DM->QRrelatorioMensal->asMoney(QStringLiteral("SomaDeCOM_TOTAL")),
+             Money::fromCents(115000));
+    QCOMPARE(w->LBlanc->text(), QStringLiteral("1.150,00"));
 }
 
 void TestRevenue::deletionAndItsTotals() {
-    auto* w = openEntry("MARÇO", "2024");
-    post(w, 1, "10000", "");
-    post(w, 1, "2500", "");
-    QCOMPARE(w->LBcom->text(), QString("125,00"));
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
+    post(w, 1, QStringLiteral("10000"), QStringLiteral(""));
+    post(w, 1, QStringLiteral("2500"), QStringLiteral(""));
+    QCOMPARE(w->LBcom->text(), QStringLiteral("125,00"));
     QTest::mouseClick(w->DBGcom->viewport(), Qt::LeftButton, {},
                       w->DBGcom->visualRect(w->DBGcom->model()->index(1, 1)).center());
     QTest::mouseClick(w->BTexclui, Qt::LeftButton);
     QCOMPARE(w->DBGcom->model()->rowCount(), 1);
-    QCOMPARE(w->LBcom->text(), QString("100,00"));
-    QCOMPARE(w->LBsomaLim->text(), QString("R$ 100,00"));
-    QCOMPARE(DM->QRrelatorioMensal->asMoney("SomaDeRECEITAS_TOTAL"), Money::fromCents(10000));
-    QCOMPARE(main_->LBcontMensal->text(), QString("1"));
+    QCOMPARE(w->LBcom->text(), QStringLiteral("100,00"));
+    QCOMPARE(w->LBsomaLim->text(), QStringLiteral("R$ 100,00"));
+    QCOMPARE(DM->QRrelatorioMensal->asMoney(QStringLiteral("SomaDeRECEITAS_TOTAL")),
+             Money::fromCents(10000));
+    QCOMPARE(main_->LBcontMensal->text(), QStringLiteral("1"));
     // A second Excluír without a new click deletes nothing and says why.
     const int before = static_cast<int>(app_->messages().shown.size());
     QTest::mouseClick(w->BTexclui, Qt::LeftButton);
     QCOMPARE(app_->messages().shown.size(), before + 1);
-    QCOMPARE(app_->messages().shown.last().kind, QString("error"));
-    QCOMPARE(one("SELECT count(*) FROM TB_MEI_RECEITAS").toInt(), 1);
+    QCOMPARE(app_->messages().shown.last().kind, QStringLiteral("error"));
+    QCOMPARE(one(QStringLiteral("SELECT count(*) FROM TB_MEI_RECEITAS")).toInt(), 1);
 }
 
 void TestRevenue::noCompanyRow() {
-    app_->sql("DELETE FROM TB_INSTITUICAO");
+    app_->sql(QStringLiteral("DELETE FROM TB_INSTITUICAO"));
     DM->TB_Instituicao->refresh();
-    auto* w = openEntry("MARÇO", "2024");
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
     QCOMPARE(w->DBEnome->text(), QString());
-    post(w, 2, "100", "");
+    post(w, 2, QStringLiteral("100"), QStringLiteral(""));
     QCOMPARE(app_->messages().texts(), QStringList({kPosted}));
-    QCOMPARE(one("SELECT coalesce(EMPRESA_NOME, '') || '|' || coalesce(CNPJ, '') FROM "
-                 "TB_MEI_RECEITAS")
-                 .toString(),
-             QString("|"));
+    QCOMPARE(
+        one(QStringLiteral("SELECT coalesce(EMPRESA_NOME, '') || '|' || coalesce(CNPJ, '') FROM "
+                           "TB_MEI_RECEITAS"))
+            .toString(),
+        QStringLiteral("|"));
 }
 
 void TestRevenue::buttonAndPageStates() {
-    auto* w = openEntry("MARÇO", "2024");
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
     QCOMPARE(buttonsOf(w), (Buttons{true, false, false, true, false}));
     QCOMPARE(w->PGC->currentIndex(), 0);
     for (int page = 1; page <= 3; ++page)
@@ -542,7 +563,7 @@ void TestRevenue::buttonAndPageStates() {
     QCOMPARE(buttonsOf(w), (Buttons{false, true, false, true, false}));
     QVERIFY(!w->PGC->isTabVisible(0));
     QVERIFY(w->PGC->isTabVisible(1));
-    typeText(w->EDTcom1, "100");
+    typeText(w->EDTcom1, QStringLiteral("100"));
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
     QCOMPARE(buttonsOf(w), (Buttons{true, false, false, true, false}));
     // Alterar with no grid focused.
@@ -559,7 +580,7 @@ void TestRevenue::buttonAndPageStates() {
     w->BTCancela->setFocus();
     QTest::mouseClick(w->BTaltera, Qt::LeftButton);
     QCOMPARE(app_->messages().texts().last(),
-             QString("Selecione um registro em um dos grids para alterar."));
+             QStringLiteral("Selecione um registro em um dos grids para alterar."));
     QCOMPARE(buttonsOf(w), (Buttons{true, true, false, true, true}));
     QTest::mouseClick(w->BTCancela, Qt::LeftButton);
     QCOMPARE(buttonsOf(w), (Buttons{true, false, false, true, false}));
@@ -568,26 +589,27 @@ void TestRevenue::buttonAndPageStates() {
 }
 
 void TestRevenue::cancelLeavesZeroes() {
-    auto* w = openEntry("MARÇO", "2024");
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
     for (int activity = 1; activity <= 3; ++activity) {
-        typeText(w->field1(activity), "123");
-        typeText(w->field2(activity), "45");
-        w->totalField(activity)->setText("9,99");
+        typeText(w->field1(activity), QStringLiteral("123"));
+        typeText(w->field2(activity), QStringLiteral("45"));
+        w->totalField(activity)->setText(QStringLiteral("9,99"));
     }
     QTest::mouseClick(w->BTCancela, Qt::LeftButton);
     for (int activity = 1; activity <= 3; ++activity) {
-        QCOMPARE(w->field1(activity)->text(), QString("0,00"));
-        QCOMPARE(w->field2(activity)->text(), QString("0,00"));
+        QCOMPARE(w->field1(activity)->text(), QStringLiteral("0,00"));
+        QCOMPARE(w->field2(activity)->text(), QStringLiteral("0,00"));
         QCOMPARE(w->totalField(activity)->text(), QString());
     }
 }
 
 void TestRevenue::periodDialog() {
-    app_->sql("INSERT INTO TB_MEI_COMERCIO (ID_TRANS, TOTAL, PERIODO, ANO) VALUES (NULL, 50000, "
-              "'MARÇO', 2024)");
+    app_->sql(QStringLiteral(
+        "INSERT INTO TB_MEI_COMERCIO (ID_TRANS, TOTAL, PERIODO, ANO) VALUES (NULL, 50000, "
+        "'MARÇO', 2024)"));
     auto* dialog = new TF_RefLanc(main_.get());
-    QCOMPARE(dialog->ComboPeriodo->currentText(), QString("JANEIRO"));
-    QCOMPARE(dialog->ComboAno->currentText(), QString("2025"));
+    QCOMPARE(dialog->ComboPeriodo->currentText(), QStringLiteral("JANEIRO"));
+    QCOMPARE(dialog->ComboAno->currentText(), QStringLiteral("2025"));
     bool opened = false;
     QTimer::singleShot(50, dialog, [&] {
         // Whatever fails below, the dialog ends, so that the test cannot hang.
@@ -595,20 +617,20 @@ void TestRevenue::periodDialog() {
         QTRY_VERIFY(!dialog->PGC->isTabVisible(1));
         dialog->ComboPeriodo->setFocus();
         dialog->ComboPeriodo->lineEdit()->selectAll();
-        typeText(dialog->ComboPeriodo->lineEdit(), "MARÇO");
+        typeText(dialog->ComboPeriodo->lineEdit(), QStringLiteral("MARÇO"));
         QTest::keyClick(dialog->ComboPeriodo->lineEdit(), Qt::Key_Return);
         QTRY_VERIFY(dialog->BTmesSair->hasFocus());
         QTest::mouseClick(dialog->BTmesSair, Qt::LeftButton);
         QVERIFY(dialog->PGC->isTabVisible(1));
         QVERIFY(!dialog->PGC->isTabVisible(0));
         dialog->ComboAno->lineEdit()->selectAll();
-        QTest::keyClicks(dialog->ComboAno->lineEdit(), "2024");
+        QTest::keyClicks(dialog->ComboAno->lineEdit(), QStringLiteral("2024"));
         QTest::keyClick(dialog->ComboAno->lineEdit(), Qt::Key_Return);
         whenModal<TF_LancamentosReceitas>([&](TF_LancamentosReceitas* w) {
             opened = true;
-            QCOMPARE(w->ComboPeriodo->currentText(), QString("MARÇO"));
-            QCOMPARE(w->ComboAno->currentText(), QString("2024"));
-            QTRY_COMPARE(w->LBcom->text(), QString("5,00"));
+            QCOMPARE(w->ComboPeriodo->currentText(), QStringLiteral("MARÇO"));
+            QCOMPARE(w->ComboAno->currentText(), QStringLiteral("2024"));
+            QTRY_COMPARE(w->LBcom->text(), QStringLiteral("5,00"));
             QTest::mouseClick(w->BTsair, Qt::LeftButton);
         });
         QTest::mouseClick(dialog->BTsair, Qt::LeftButton);
@@ -625,12 +647,13 @@ void TestRevenue::unknownYearGivesConversionError() {
     QTimer::singleShot(50, dialog, [&] {
         auto finish = qScopeGuard([&] { closeLeftoverModals(); });
         dialog->BTmesSairClick();
-        dialog->ComboAno->setEditText("2031");
+        dialog->ComboAno->setEditText(QStringLiteral("2031"));
         whenModal<TF_LancamentosReceitas>([&](TF_LancamentosReceitas* w) {
             opened = true;
             QCOMPARE(w->ComboAno->currentText(), QString());
             QTRY_VERIFY(!app_->messages().shown.isEmpty());
-            QVERIFY(app_->messages().shown.first().text.contains("não é um valor inteiro válido"));
+            QVERIFY(app_->messages().shown.first().text.contains(
+                QStringLiteral("não é um valor inteiro válido")));
             w->close();
         });
         QTest::mouseClick(dialog->BTsair, Qt::LeftButton);
@@ -645,32 +668,34 @@ void TestRevenue::typeDialog_data() {
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("firstLine");
     QTest::newRow("commerce")
-        << "REVENDA DE MERCADORIAS (COMÉRCIO)" << 1
-        << "I   – Revenda de mercadorias com dispensa de emissão de documento fiscal";
-    QTest::newRow("industry")
-        << "VENDA DE PRODUTOS INDUSTRIALIZADOS (INDÚSTRIA)" << 2
-        << "IV – Venda de produtos industrializados com dispensa de emissão de documento fiscal";
-    QTest::newRow("services")
-        << "PRESTAÇÃO DE SERVIÇOS" << 3
-        << "VII  – Receita com prestação de serviços com dispensa de emissão de documento fiscal";
-    QTest::newRow("unknown text") << "ALUGUEL" << 0 << "";
+        << QStringLiteral("REVENDA DE MERCADORIAS (COMÉRCIO)") << 1
+        << QStringLiteral(
+               "I   – Revenda de mercadorias com dispensa de emissão de documento fiscal");
+    QTest::newRow("industry") << QStringLiteral("VENDA DE PRODUTOS INDUSTRIALIZADOS (INDÚSTRIA)")
+                              << 2
+                              << QStringLiteral("IV – Venda de produtos industrializados com "
+                                                "dispensa de emissão de documento fiscal");
+    QTest::newRow("services") << QStringLiteral("PRESTAÇÃO DE SERVIÇOS") << 3
+                              << QStringLiteral("VII  – Receita com prestação de serviços com "
+                                                "dispensa de emissão de documento fiscal");
+    QTest::newRow("unknown text") << QStringLiteral("ALUGUEL") << 0 << QStringLiteral("");
 }
 
 void TestRevenue::typeDialog() {
     QFETCH(QString, choice);
     QFETCH(int, page);
     QFETCH(QString, firstLine);
-    auto* w = openEntry("MARÇO", "2024");
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
     whenModal<TF_TipoReceita>([&](TF_TipoReceita* d) {
-        QCOMPARE(
-            d->MemoTipo->toPlainText().split('\n').first(),
-            QString("I   – Revenda de mercadorias com dispensa de emissão de documento fiscal"));
+        QCOMPARE(d->MemoTipo->toPlainText().split(QLatin1Char('\n')).first(),
+                 QStringLiteral(
+                     "I   – Revenda de mercadorias com dispensa de emissão de documento fiscal"));
         const int item = d->ComboTipo->findText(choice);
         if (item >= 0) {
             d->ComboTipo->setFocus();
             for (int i = 0; i < item; ++i)
                 QTest::keyClick(d->ComboTipo, Qt::Key_Down);
-            QCOMPARE(d->MemoTipo->toPlainText().split('\n').first(), firstLine);
+            QCOMPARE(d->MemoTipo->toPlainText().split(QLatin1Char('\n')).first(), firstLine);
         } else {
             d->ComboTipo->lineEdit()->selectAll();
             QTest::keyClicks(d->ComboTipo->lineEdit(), choice);
@@ -691,48 +716,50 @@ void TestRevenue::typeDialog() {
 
     // Cancelar in the type dialog acts as the window's own Cancelar.
     QTest::mouseClick(w->BTCancela, Qt::LeftButton);
-    typeText(w->EDTcom1, "5");
+    typeText(w->EDTcom1, QStringLiteral("5"));
     whenModal<TF_TipoReceita>(
         [](TF_TipoReceita* d) { QTest::mouseClick(d->BTcancela, Qt::LeftButton); });
     QTest::mouseClick(w->BTnovo, Qt::LeftButton);
     QTRY_VERIFY(!F_TipoReceita);
     QCOMPARE(w->PGC->currentIndex(), 0);
     QCOMPARE(buttonsOf(w), (Buttons{true, false, false, true, false}));
-    QCOMPARE(w->EDTcom1->text(), QString("0,00"));
+    QCOMPARE(w->EDTcom1->text(), QStringLiteral("0,00"));
 }
 
 void TestRevenue::detailFailureStoresNothing() {
-    auto* w = openEntry("MARÇO", "2024");
-    app_->sql("CREATE TRIGGER falha BEFORE INSERT ON TB_MEI_COMERCIO BEGIN SELECT RAISE(ABORT, "
-              "'disco cheio'); END");
-    post(w, 1, "100", "");
-    QCOMPARE(app_->messages().shown.last().kind, QString("error"));
-    QVERIFY(app_->messages().shown.last().text.contains("disco cheio"));
-    QCOMPARE(one("SELECT count(*) FROM TB_MEI_RECEITAS").toInt(), 0);
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
+    app_->sql(QStringLiteral(
+        "CREATE TRIGGER falha BEFORE INSERT ON TB_MEI_COMERCIO BEGIN SELECT RAISE(ABORT, "
+        "'disco cheio'); END"));
+    post(w, 1, QStringLiteral("100"), QStringLiteral(""));
+    QCOMPARE(app_->messages().shown.last().kind, QStringLiteral("error"));
+    QVERIFY(app_->messages().shown.last().text.contains(QStringLiteral("disco cheio")));
+    QCOMPARE(one(QStringLiteral("SELECT count(*) FROM TB_MEI_RECEITAS")).toInt(), 0);
     QCOMPARE(DM->TBmeiReceitas->recordCount(), 0);
     // Once the fault is gone the same entry posts with number 1.
-    app_->sql("DROP TRIGGER falha");
+    app_->sql(QStringLiteral("DROP TRIGGER falha"));
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
-    QCOMPARE(one("SELECT group_concat(ID_TRANS) FROM TB_MEI_RECEITAS").toString(), QString("1"));
-    QCOMPARE(one("SELECT count(*) FROM TB_MEI_COMERCIO").toInt(), 1);
+    QCOMPARE(one(QStringLiteral("SELECT group_concat(ID_TRANS) FROM TB_MEI_RECEITAS")).toString(),
+             QStringLiteral("1"));
+    QCOMPARE(one(QStringLiteral("SELECT count(*) FROM TB_MEI_COMERCIO")).toInt(), 1);
 }
 
 void TestRevenue::postingLimit_data() {
     QTest::addColumn<QString>("without");
     QTest::addColumn<QString>("with");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("the maximum") << "999.999.999,99"
-                                 << "0" << true;
-    QTest::newRow("a centavo above") << "1.000.000.000,00"
-                                     << "0" << false;
-    QTest::newRow("a centavo above, with a document") << "0"
-                                                      << "1.000.000.000,00" << false;
-    QTest::newRow("total above") << "999.999.999,99"
-                                 << "0,01" << false;
-    QTest::newRow("the largest amount once accepted") << "99.999.999.999.999,99"
-                                                      << "99.999.999.999.999,99" << false;
-    QTest::newRow("a negative amount beyond") << "-1.000.000.000,00"
-                                              << "0" << false;
+    QTest::newRow("the maximum") << QStringLiteral("999.999.999,99") << QStringLiteral("0") << true;
+    QTest::newRow("a centavo above")
+        << QStringLiteral("1.000.000.000,00") << QStringLiteral("0") << false;
+    QTest::newRow("a centavo above, with a document")
+        << QStringLiteral("0") << QStringLiteral("1.000.000.000,00") << false;
+    QTest::newRow("total above") << QStringLiteral("999.999.999,99") << QStringLiteral("0,01")
+                                 << false;
+    QTest::newRow("the largest amount once accepted")
+        << QStringLiteral("99.999.999.999.999,99") << QStringLiteral("99.999.999.999.999,99")
+        << false;
+    QTest::newRow("a negative amount beyond")
+        << QStringLiteral("-1.000.000.000,00") << QStringLiteral("0") << false;
 }
 
 // The posting service refuses what any caller hands it above the maximum.
@@ -741,14 +768,15 @@ void TestRevenue::postingLimit() {
     QFETCH(QString, with);
     QFETCH(bool, accepted);
     const auto posting =
-        fixtures::Revenue(1, "MARÇO", 2024)
+        fixtures::Revenue(1, QStringLiteral("MARÇO"), 2024)
             .without(*Money::parse(without))
             .with(*Money::parse(with))
-            .captions("II – Revenda de mercadorias com documento fiscal emitido", kCommerceWithout)
+            .captions(QStringLiteral("II – Revenda de mercadorias com documento fiscal emitido"),
+                      kCommerceWithout)
             .day(QDate(2024, 3, 15));
     if (accepted) {
         QCOMPARE(posting.post(*DM), 1);
-        QCOMPARE(one("SELECT RECEITAS_TOTAL FROM TB_MEI_RECEITAS").toLongLong(),
+        QCOMPARE(one(QStringLiteral("SELECT RECEITAS_TOTAL FROM TB_MEI_RECEITAS")).toLongLong(),
                  (posting.entry().withDocument + posting.entry().withoutDocument).units());
     } else {
         try {
@@ -757,11 +785,11 @@ void TestRevenue::postingLimit() {
         } catch (const Error& e) {
             QCOMPARE(e.message(), kAboveLimit);
         }
-        QCOMPARE(one("SELECT count(*) FROM TB_MEI_RECEITAS").toInt(), 0);
+        QCOMPARE(one(QStringLiteral("SELECT count(*) FROM TB_MEI_RECEITAS")).toInt(), 0);
         QVERIFY(!DM->TBmeiReceitas->isEditing());
         QVERIFY(!DM->QRcomercio->isEditing());
     }
-    QCOMPARE(one("SELECT count(*) FROM TB_MEI_COMERCIO").toInt(), accepted ? 1 : 0);
+    QCOMPARE(one(QStringLiteral("SELECT count(*) FROM TB_MEI_COMERCIO")).toInt(), accepted ? 1 : 0);
 }
 
 void TestRevenue::salvarRefusesAnAmountAboveTheLimit_data() {
@@ -769,18 +797,17 @@ void TestRevenue::salvarRefusesAnAmountAboveTheLimit_data() {
     QTest::addColumn<QString>("f1");
     QTest::addColumn<QString>("f2");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("commerce, without a document") << 1 << "100000000000"
-                                                  << ""
-                                                  << "1.000.000.000,00";
-    QTest::newRow("industry, with a document") << 2 << ""
-                                               << "100000000000"
-                                               << "0,00";
-    QTest::newRow("services, the two together") << 3 << "99999999999"
-                                                << "1"
-                                                << "999.999.999,99";
-    QTest::newRow("more digits than any amount holds") << 1 << "123456789012345678901"
-                                                       << ""
-                                                       << "1234567890123456789,01";
+    QTest::newRow("commerce, without a document")
+        << 1 << QStringLiteral("100000000000") << QStringLiteral("")
+        << QStringLiteral("1.000.000.000,00");
+    QTest::newRow("industry, with a document")
+        << 2 << QStringLiteral("") << QStringLiteral("100000000000") << QStringLiteral("0,00");
+    QTest::newRow("services, the two together")
+        << 3 << QStringLiteral("99999999999") << QStringLiteral("1")
+        << QStringLiteral("999.999.999,99");
+    QTest::newRow("more digits than any amount holds")
+        << 1 << QStringLiteral("123456789012345678901") << QStringLiteral("")
+        << QStringLiteral("1234567890123456789,01");
 }
 
 // Salvar with an amount above the maximum: the message, nothing stored, the entry still on its
@@ -790,21 +817,22 @@ void TestRevenue::salvarRefusesAnAmountAboveTheLimit() {
     QFETCH(QString, f1);
     QFETCH(QString, f2);
     QFETCH(QString, shown);
-    auto* w = openEntry("MARÇO", "2024");
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
     post(w, activity, f1, f2);
     QCOMPARE(w->field1(activity)->text(), shown);
     QCOMPARE(app_->messages().shown.size(), 1);
-    QCOMPARE(app_->messages().shown.last().kind, QString("error"));
+    QCOMPARE(app_->messages().shown.last().kind, QStringLiteral("error"));
     QCOMPARE(app_->messages().shown.last().text, kAboveLimit);
-    QCOMPARE(one("SELECT count(*) FROM TB_MEI_RECEITAS").toInt(), 0);
-    QCOMPARE(one("SELECT (SELECT count(*) FROM TB_MEI_COMERCIO) + (SELECT count(*) FROM "
-                 "TB_MEI_INDUSTRIA) + (SELECT count(*) FROM TB_MEI_SERVICO)")
-                 .toInt(),
-             0);
+    QCOMPARE(one(QStringLiteral("SELECT count(*) FROM TB_MEI_RECEITAS")).toInt(), 0);
+    QCOMPARE(
+        one(QStringLiteral("SELECT (SELECT count(*) FROM TB_MEI_COMERCIO) + (SELECT count(*) FROM "
+                           "TB_MEI_INDUSTRIA) + (SELECT count(*) FROM TB_MEI_SERVICO)"))
+            .toInt(),
+        0);
     QCOMPARE(w->PGC->currentIndex(), activity);
     QVERIFY(w->PGC->isTabVisible(activity));
     QCOMPARE(buttonsOf(w), (Buttons{false, true, false, true, false}));
-    QCOMPARE(w->LBnum->text(), QString("0"));
+    QCOMPARE(w->LBnum->text(), QStringLiteral("0"));
 
     // The user types a smaller amount over the refused one and saves again.
     for (QLineEdit* field : {w->field1(activity), w->field2(activity)}) {
@@ -812,18 +840,19 @@ void TestRevenue::salvarRefusesAnAmountAboveTheLimit() {
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
     }
-    typeText(w->field1(activity), "99999999999");
+    typeText(w->field1(activity), QStringLiteral("99999999999"));
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
     QCOMPARE(app_->messages().texts().last(), kPosted);
-    QCOMPARE(one("SELECT RECEITAS_TOTAL FROM TB_MEI_RECEITAS").toLongLong(), 9999999999900LL);
+    QCOMPARE(one(QStringLiteral("SELECT RECEITAS_TOTAL FROM TB_MEI_RECEITAS")).toLongLong(),
+             9999999999900LL);
     QCOMPARE(w->PGC->currentIndex(), 0);
 }
 
 // A correction typed into the grid above the maximum: the message, nothing stored, the row still
 // open in its grid; corrected, it is stored.
 void TestRevenue::gridCorrectionAboveTheLimit() {
-    auto* w = openEntry("MARÇO", "2024");
-    post(w, 1, "10000", "");
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
+    post(w, 1, QStringLiteral("10000"), QStringLiteral(""));
     DBGrid* grid = w->DBGcom;
     const int semColumn = 3;
     const auto cellCentre = [&](int column) {
@@ -845,51 +874,61 @@ void TestRevenue::gridCorrectionAboveTheLimit() {
         QTest::keyClick(editor, Qt::Key_Tab);
         QCOMPARE(grid->currentIndex().column(), semColumn + 1);
     };
-    typeInCell("1.000.000.000,00");
-    QCOMPARE(grid->model()->index(0, 4).data().toString(), QString("1.000.000.000,00"));
+    typeInCell(QStringLiteral("1.000.000.000,00"));
+    QCOMPARE(grid->model()->index(0, 4).data().toString(), QStringLiteral("1.000.000.000,00"));
     const int before = static_cast<int>(app_->messages().shown.size());
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
     QCOMPARE(app_->messages().shown.size(), before + 1);
-    QCOMPARE(app_->messages().shown.last().kind, QString("error"));
+    QCOMPARE(app_->messages().shown.last().kind, QStringLiteral("error"));
     QCOMPARE(app_->messages().shown.last().text, kAboveLimit);
-    QCOMPARE(one("SELECT SEM_NF_VALOR || '/' || TOTAL FROM TB_MEI_COMERCIO").toString(),
-             QString("1000000/1000000"));
-    QCOMPARE(one("SELECT COM_VAL_SNF || '/' || RECEITAS_TOTAL FROM TB_MEI_RECEITAS").toString(),
-             QString("1000000/1000000"));
+    QCOMPARE(
+        one(QStringLiteral("SELECT SEM_NF_VALOR || '/' || TOTAL FROM TB_MEI_COMERCIO")).toString(),
+        QStringLiteral("1000000/1000000"));
+    QCOMPARE(one(QStringLiteral("SELECT COM_VAL_SNF || '/' || RECEITAS_TOTAL FROM TB_MEI_RECEITAS"))
+                 .toString(),
+             QStringLiteral("1000000/1000000"));
     QVERIFY(grid->writable());
     QVERIFY(DM->QRcomercio->isEditing());
     QVERIFY(w->BTsalvar->isEnabled());
     // Clicking about the row being corrected does not store it behind Salvar's back.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(1));
     QVERIFY(DM->QRcomercio->isEditing());
-    QCOMPARE(one("SELECT SEM_NF_VALOR FROM TB_MEI_COMERCIO").toLongLong(), 1000000LL);
+    QCOMPARE(one(QStringLiteral("SELECT SEM_NF_VALOR FROM TB_MEI_COMERCIO")).toLongLong(),
+             1000000LL);
 
-    typeInCell("150,00");
+    typeInCell(QStringLiteral("150,00"));
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
     QVERIFY(!grid->writable());
-    QCOMPARE(one("SELECT SEM_NF_VALOR || '/' || TOTAL FROM TB_MEI_COMERCIO").toString(),
-             QString("1500000/1500000"));
-    QCOMPARE(w->LBcom->text(), QString("150,00"));
+    QCOMPARE(
+        one(QStringLiteral("SELECT SEM_NF_VALOR || '/' || TOTAL FROM TB_MEI_COMERCIO")).toString(),
+        QStringLiteral("1500000/1500000"));
+    QCOMPARE(w->LBcom->text(), QStringLiteral("150,00"));
 }
 
 void TestRevenue::twoProgramsPostingAtOnce() {
     QProcess first, second;
     for (QProcess* p : {&first, &second}) {
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QStringLiteral(POST_PROBE), {app_->folder(), "500", p == &first ? "1" : "3"});
+        p->start(QStringLiteral(POST_PROBE),
+                 {app_->folder(), QStringLiteral("500"),
+                  p == &first ? QStringLiteral("1") : QStringLiteral("3")});
     }
     for (QProcess* p : {&first, &second}) {
         QVERIFY(p->waitForFinished(300000));
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
         QCOMPARE(p->exitCode(), 0);
     }
-    QCOMPARE(one("SELECT count(*) FROM TB_MEI_RECEITAS").toInt(), 1000);
-    QCOMPARE(one("SELECT count(DISTINCT ID_TRANS) FROM TB_MEI_RECEITAS").toInt(), 1000);
-    QCOMPARE(one("SELECT min(ID_TRANS) || '-' || max(ID_TRANS) FROM TB_MEI_RECEITAS").toString(),
-             QString("1-1000"));
-    QCOMPARE(one("SELECT count(*) FROM TB_MEI_RECEITAS r WHERE (SELECT count(*) FROM "
-                 "TB_MEI_COMERCIO c WHERE c.ID_TRANS = r.ID_TRANS) + (SELECT count(*) FROM "
-                 "TB_MEI_SERVICO s WHERE s.ID_TRANS = r.ID_TRANS) = 1")
+    QCOMPARE(one(QStringLiteral("SELECT count(*) FROM TB_MEI_RECEITAS")).toInt(), 1000);
+    QCOMPARE(one(QStringLiteral("SELECT count(DISTINCT ID_TRANS) FROM TB_MEI_RECEITAS")).toInt(),
+             1000);
+    QCOMPARE(
+        one(QStringLiteral("SELECT min(ID_TRANS) || '-' || max(ID_TRANS) FROM TB_MEI_RECEITAS"))
+            .toString(),
+        QStringLiteral("1-1000"));
+    QCOMPARE(one(QStringLiteral(
+                     "SELECT count(*) FROM TB_MEI_RECEITAS r WHERE (SELECT count(*) FROM "
+                     "TB_MEI_COMERCIO c WHERE c.ID_TRANS = r.ID_TRANS) + (SELECT count(*) FROM "
+                     "TB_MEI_SERVICO s WHERE s.ID_TRANS = r.ID_TRANS) = 1"))
                  .toInt(),
              1000);
 }

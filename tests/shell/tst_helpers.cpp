@@ -27,64 +27,45 @@ private slots:
 void TestHelpers::formatarMoeda_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty") << ""
-                           << ",";
-    QTest::newRow("lone zero") << "0"
-                               << ",";
-    QTest::newRow("lone comma") << ","
-                                << "0,0,";
-    QTest::newRow("after a lone comma") << "0,0,"
-                                        << "0,00";
-    QTest::newRow("settled zero") << "0,00"
-                                  << "0,00";
-    QTest::newRow("one digit") << "5"
-                               << "0,05";
-    QTest::newRow("two digits") << "12"
-                                << "0,12";
-    QTest::newRow("digit typed after 0,05") << "0,050"
-                                            << "0,50";
-    QTest::newRow("three") << "0,123"
-                           << "1,23";
-    QTest::newRow("five") << "123,456"
-                          << "1.234,56";
-    QTest::newRow("5.000,000") << "5.000,000"
-                               << "50.000,00";
-    QTest::newRow("1.234,567") << "1.234,567"
-                               << "12.345,67";
-    QTest::newRow("only one leading zero goes") << "00,05"
-                                                << "0,05";
-    QTest::newRow("currency text keeps the sign after a deleted char") << "R$ 1.234,56"
-                                                                       << "$1.234,56";
-    QTest::newRow("last character never examined") << "12a"
-                                                   << "1,2a";
-    QTest::newRow("L=3") << "123"
-                         << "1,23";
-    QTest::newRow("L=5") << "12345"
-                         << "123,45";
-    QTest::newRow("L=6") << "123456"
-                         << "1.234,56";
-    QTest::newRow("L=8") << "12345678"
-                         << "123.456,78";
-    QTest::newRow("L=9") << "123456789"
-                         << "1.234.567,89";
-    QTest::newRow("L=11") << "12345678901"
-                          << "123.456.789,01";
-    QTest::newRow("L=12") << "123456789012"
-                          << "1.234.567.890,12";
-    QTest::newRow("L=14") << "12345678901234"
-                          << "123.456.789.012,34";
-    QTest::newRow("L=15") << "123456789012345"
-                          << "1.234.567.890.123,45";
-    QTest::newRow("L=17") << "12345678901234567"
-                          << "123.456.789.012.345,67";
-    QTest::newRow("L=18") << "123456789012345678"
-                          << "1.234.567.890.123.456,78";
-    QTest::newRow("L=20") << "12345678901234567890"
-                          << "123.456.789.012.345.678,90";
-    QTest::newRow("L=21 without full stops") << "123456789012345678901"
-                                             << "1234567890123456789,01";
-    QTest::newRow("L=21 after formatting") << "123.456.789.012.345.678,901"
-                                           << "1234567890123456789,01";
+    QTest::newRow("empty") << QStringLiteral("") << QStringLiteral(",");
+    QTest::newRow("lone zero") << QStringLiteral("0") << QStringLiteral(",");
+    QTest::newRow("lone comma") << QStringLiteral(",") << QStringLiteral("0,0,");
+    QTest::newRow("after a lone comma") << QStringLiteral("0,0,") << QStringLiteral("0,00");
+    QTest::newRow("settled zero") << QStringLiteral("0,00") << QStringLiteral("0,00");
+    QTest::newRow("one digit") << QStringLiteral("5") << QStringLiteral("0,05");
+    QTest::newRow("two digits") << QStringLiteral("12") << QStringLiteral("0,12");
+    QTest::newRow("digit typed after 0,05") << QStringLiteral("0,050") << QStringLiteral("0,50");
+    QTest::newRow("three") << QStringLiteral("0,123") << QStringLiteral("1,23");
+    QTest::newRow("five") << QStringLiteral("123,456") << QStringLiteral("1.234,56");
+    QTest::newRow("5.000,000") << QStringLiteral("5.000,000") << QStringLiteral("50.000,00");
+    QTest::newRow("1.234,567") << QStringLiteral("1.234,567") << QStringLiteral("12.345,67");
+    QTest::newRow("only one leading zero goes")
+        << QStringLiteral("00,05") << QStringLiteral("0,05");
+    QTest::newRow("currency text keeps the sign after a deleted char")
+        << QStringLiteral("R$ 1.234,56") << QStringLiteral("$1.234,56");
+    QTest::newRow("last character never examined")
+        << QStringLiteral("12a") << QStringLiteral("1,2a");
+    QTest::newRow("L=3") << QStringLiteral("123") << QStringLiteral("1,23");
+    QTest::newRow("L=5") << QStringLiteral("12345") << QStringLiteral("123,45");
+    QTest::newRow("L=6") << QStringLiteral("123456") << QStringLiteral("1.234,56");
+    QTest::newRow("L=8") << QStringLiteral("12345678") << QStringLiteral("123.456,78");
+    QTest::newRow("L=9") << QStringLiteral("123456789") << QStringLiteral("1.234.567,89");
+    QTest::newRow("L=11") << QStringLiteral("12345678901") << QStringLiteral("123.456.789,01");
+    QTest::newRow("L=12") << QStringLiteral("123456789012") << QStringLiteral("1.234.567.890,12");
+    QTest::newRow("L=14") << QStringLiteral("12345678901234")
+                          << QStringLiteral("123.456.789.012,34");
+    QTest::newRow("L=15") << QStringLiteral("123456789012345")
+                          << QStringLiteral("1.234.567.890.123,45");
+    QTest::newRow("L=17") << QStringLiteral("12345678901234567")
+                          << QStringLiteral("123.456.789.012.345,67");
+    QTest::newRow("L=18") << QStringLiteral("123456789012345678")
+                          << QStringLiteral("1.234.567.890.123.456,78");
+    QTest::newRow("L=20") << QStringLiteral("12345678901234567890")
+                          << QStringLiteral("123.456.789.012.345.678,90");
+    QTest::newRow("L=21 without full stops")
+        << QStringLiteral("123456789012345678901") << QStringLiteral("1234567890123456789,01");
+    QTest::newRow("L=21 after formatting") << QStringLiteral("123.456.789.012.345.678,901")
+                                           << QStringLiteral("1234567890123456789,01");
 }
 
 void TestHelpers::formatarMoeda() {
@@ -115,22 +96,19 @@ void TestHelpers::typingDigitsFillsFromTheRight() {
         field = ::formatarMoeda(field + digit);
         seen << field;
     }
-    QCOMPARE(seen, QStringList({"0,01", "0,12", "1,23", "12,34", "123,45"}));
+    QCOMPARE(seen,
+             QStringList({QStringLiteral("0,01"), QStringLiteral("0,12"), QStringLiteral("1,23"),
+                          QStringLiteral("12,34"), QStringLiteral("123,45")}));
 }
 
 void TestHelpers::ponto_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("thousands") << "1.234,56"
-                               << "1234,56";
-    QTest::newRow("millions") << "1.234.567,89"
-                              << "1234567,89";
-    QTest::newRow("none") << "1234,56"
-                          << "1234,56";
-    QTest::newRow("fifth stays") << "1.2.3.4.5.6,7"
-                                 << "12345.6,7";
-    QTest::newRow("empty") << ""
-                           << "";
+    QTest::newRow("thousands") << QStringLiteral("1.234,56") << QStringLiteral("1234,56");
+    QTest::newRow("millions") << QStringLiteral("1.234.567,89") << QStringLiteral("1234567,89");
+    QTest::newRow("none") << QStringLiteral("1234,56") << QStringLiteral("1234,56");
+    QTest::newRow("fifth stays") << QStringLiteral("1.2.3.4.5.6,7") << QStringLiteral("12345.6,7");
+    QTest::newRow("empty") << QStringLiteral("") << QStringLiteral("");
 }
 
 void TestHelpers::ponto() {
@@ -140,9 +118,11 @@ void TestHelpers::ponto() {
 }
 
 void TestHelpers::nomeDoMes() {
-    const QStringList expected = {"JANEIRO",  "FEVEREIRO", "MARÇO",    "ABRIL",
-                                  "MAIO",     "JUNHO",     "JULHO",    "AGOSTO",
-                                  "SETEMBRO", "OUTUBRO",   "NOVEMBRO", "DEZEMBRO"};
+    const QStringList expected = {
+        QStringLiteral("JANEIRO"), QStringLiteral("FEVEREIRO"), QStringLiteral("MARÇO"),
+        QStringLiteral("ABRIL"),   QStringLiteral("MAIO"),      QStringLiteral("JUNHO"),
+        QStringLiteral("JULHO"),   QStringLiteral("AGOSTO"),    QStringLiteral("SETEMBRO"),
+        QStringLiteral("OUTUBRO"), QStringLiteral("NOVEMBRO"),  QStringLiteral("DEZEMBRO")};
     for (int month = 1; month <= 12; ++month) {
         QCOMPARE(::nomeDoMes(QDate(2024, month, 1)), expected[month - 1]);
         QCOMPARE(::nomeDoMes(QDate(2023, month, 1).addMonths(1).addDays(-1)), expected[month - 1]);
@@ -157,17 +137,25 @@ void TestHelpers::retornaAutoINC() {
     QVERIFY(DM->Con.isOpen());
 
     // Empty table: the NULL maximum counts as 0.
-    QCOMPARE(mainWindow.RetornaAutoINC("TB_MEI_RECEITAS", "ID_TRANS", 1), QVariant(qlonglong(1)));
+    QCOMPARE(
+        mainWindow.RetornaAutoINC(QStringLiteral("TB_MEI_RECEITAS"), QStringLiteral("ID_TRANS"), 1),
+        QVariant(qlonglong(1)));
     // Gaps do not matter: the largest number plus the increment.
     for (int n : {1, 2, 7})
         app.sql(QStringLiteral("INSERT INTO TB_MEI_RECEITAS (ID_TRANS) VALUES (%1)").arg(n));
-    QCOMPARE(mainWindow.RetornaAutoINC("TB_MEI_RECEITAS", "ID_TRANS", 1), QVariant(qlonglong(8)));
-    QCOMPARE(mainWindow.RetornaAutoINC("tb_mei_receitas", "id_trans", 5), QVariant(qlonglong(12)));
+    QCOMPARE(
+        mainWindow.RetornaAutoINC(QStringLiteral("TB_MEI_RECEITAS"), QStringLiteral("ID_TRANS"), 1),
+        QVariant(qlonglong(8)));
+    QCOMPARE(
+        mainWindow.RetornaAutoINC(QStringLiteral("tb_mei_receitas"), QStringLiteral("id_trans"), 5),
+        QVariant(qlonglong(12)));
     // A money column gives money; a text column gives nothing.
-    app.sql("INSERT INTO TB_MEI_NFS (VALOR) VALUES (15000)");
-    QCOMPARE(mainWindow.RetornaAutoINC("TB_MEI_NFS", "VALOR", 1).value<Money>(),
+    app.sql(QStringLiteral("INSERT INTO TB_MEI_NFS (VALOR) VALUES (15000)"));
+    QCOMPARE(mainWindow.RetornaAutoINC(QStringLiteral("TB_MEI_NFS"), QStringLiteral("VALOR"), 1)
+                 .value<Money>(),
              Money::fromUnits(25000));
-    QVERIFY(!mainWindow.RetornaAutoINC("TB_MEI_NFS", "NUMERO_NF", 1).isValid());
+    QVERIFY(!mainWindow.RetornaAutoINC(QStringLiteral("TB_MEI_NFS"), QStringLiteral("NUMERO_NF"), 1)
+                 .isValid());
     QVERIFY(!DM->GLOBAL->isActive());
 }
 
@@ -177,10 +165,10 @@ void TestHelpers::getBuildInfo_data() {
     QTest::addColumn<int>("release");
     QTest::addColumn<int>("build");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("three digits cut to two") << 1 << 2 << 1 << 123 << "1.2.1.12";
-    QTest::newRow("two digits kept") << 1 << 2 << 1 << 13 << "1.2.1.13";
-    QTest::newRow("zeros") << 1 << 0 << 0 << 0 << "1.0.0.0";
-    QTest::newRow("largest numbers") << 65535 << 100 << 9 << 99 << "65.10.9.99";
+    QTest::newRow("three digits cut to two") << 1 << 2 << 1 << 123 << QStringLiteral("1.2.1.12");
+    QTest::newRow("two digits kept") << 1 << 2 << 1 << 13 << QStringLiteral("1.2.1.13");
+    QTest::newRow("zeros") << 1 << 0 << 0 << 0 << QStringLiteral("1.0.0.0");
+    QTest::newRow("largest numbers") << 65535 << 100 << 9 << 99 << QStringLiteral("65.10.9.99");
 }
 
 void TestHelpers::getBuildInfo() {
@@ -190,7 +178,7 @@ void TestHelpers::getBuildInfo() {
     QFETCH(int, build);
     QFETCH(QString, expected);
     QTemporaryDir dir;
-    const QString file = dir.filePath("program");
+    const QString file = dir.filePath(QStringLiteral("program"));
     QFile out(file);
     QVERIFY(out.open(QIODevice::WriteOnly));
     // The block stands somewhere inside other bytes, as in an executable.
@@ -210,12 +198,12 @@ void TestHelpers::getBuildInfoOfTheRunningProgram() {
     QVERIFY(!mainWindow.GetBuildInfo().isEmpty());
     // A file without a block gives an empty text.
     QTemporaryDir dir;
-    QFile plain(dir.filePath("plain"));
+    QFile plain(dir.filePath(QStringLiteral("plain")));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.write(QByteArray(100, 'x'));
     plain.close();
     QCOMPARE(::getBuildInfo(plain.fileName()), QString());
-    QCOMPARE(::getBuildInfo(dir.filePath("missing")), QString());
+    QCOMPARE(::getBuildInfo(dir.filePath(QStringLiteral("missing"))), QString());
 }
 
 QTEST_MAIN(TestHelpers)

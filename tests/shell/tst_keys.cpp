@@ -78,9 +78,11 @@ void TestKeys::cleanup() {
 void TestKeys::enterPressesTheFocusedButton_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("key");
-    for (const char* window : {"period dialog", "login", "invoice register", "place and date"}) {
-        QTest::addRow("%s, Return", window) << QString(window) << int(Qt::Key_Return);
-        QTest::addRow("%s, keypad Enter", window) << QString(window) << int(Qt::Key_Enter);
+    for (const QString& window :
+         {QStringLiteral("period dialog"), QStringLiteral("login"),
+          QStringLiteral("invoice register"), QStringLiteral("place and date")}) {
+        QTest::addRow("%s, Return", qPrintable(window)) << window << int(Qt::Key_Return);
+        QTest::addRow("%s, keypad Enter", qPrintable(window)) << window << int(Qt::Key_Enter);
     }
 }
 
@@ -88,11 +90,11 @@ void TestKeys::enterPressesTheFocusedButton() {
     QFETCH(QString, window);
     QFETCH(int, key);
     const auto enter = Qt::Key(key);
-    if (window == "period dialog")
+    if (window == QStringLiteral("period dialog"))
         periodDialog(enter);
-    else if (window == "login")
+    else if (window == QStringLiteral("login"))
         login(enter);
-    else if (window == "invoice register")
+    else if (window == QStringLiteral("invoice register"))
         attachButton(enter);
     else
         placeAndDateConfirma(enter);
@@ -102,7 +104,8 @@ void TestKeys::enterPressesTheFocusedButton() {
 void TestKeys::periodDialog(Qt::Key key) {
     QString openedOn;
     whenModal<TF_LancamentosReceitas>([&](TF_LancamentosReceitas* entry) {
-        openedOn = entry->ComboPeriodo->currentText() + "/" + entry->ComboAno->currentText();
+        openedOn = entry->ComboPeriodo->currentText() + QStringLiteral("/") +
+                   entry->ComboAno->currentText();
         entry->close();
     });
     bool steps = false;
@@ -113,7 +116,7 @@ void TestKeys::periodDialog(Qt::Key key) {
         });
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog->ComboPeriodo));
         QTest::keyClick(dialog->ComboPeriodo, Qt::Key_A, Qt::ControlModifier);
-        typeText(dialog->ComboPeriodo, "MARÇO");
+        typeText(dialog->ComboPeriodo, QStringLiteral("MARÇO"));
         QTest::keyClick(dialog->ComboPeriodo, key);
         // Enter in the list only moves the focus.
         QCOMPARE(dialog->PGC->currentWidget(), dialog->TabLancaMes);
@@ -127,37 +130,39 @@ void TestKeys::periodDialog(Qt::Key key) {
     });
     QTest::mouseClick(main_->BTrelMens, Qt::LeftButton);
     QVERIFY(steps);
-    QCOMPARE(openedOn, QString("MARÇO/2025"));
+    QCOMPARE(openedOn, QStringLiteral("MARÇO/2025"));
 }
 
 void TestKeys::login(Qt::Key key) {
     {
         Database db;
         db.open(app_->databasePath());
-        db.exec("INSERT INTO TB_USUARIO (NOME, SENHA, AUTONOMIA, LOGADO) VALUES ('MARIA', :s, "
-                "'OPERACIONAL', 'N')",
-                {{"s", EnDecryptString("SEGREDO", PasswordKey)}});
+        db.exec(QStringLiteral(
+                    "INSERT INTO TB_USUARIO (NOME, SENHA, AUTONOMIA, LOGADO) VALUES ('MARIA', :s, "
+                    "'OPERACIONAL', 'N')"),
+                {{QStringLiteral("s"), EnDecryptString(QStringLiteral("SEGREDO"), PasswordKey)}});
     }
     main_->Login = QStringLiteral("N");
     auto* login = new TFrmAcesso(main_.get());
     login->show();
     QVERIFY(QTest::qWaitForWindowActive(login));
     login->EDToperador->setFocus();
-    QTest::keyClicks(login->EDToperador, "MARIA");
+    QTest::keyClicks(login->EDToperador, QStringLiteral("MARIA"));
     QTest::keyClick(login->EDToperador, Qt::Key_Tab);
-    QTest::keyClicks(login->EDTsenha, "SEGREDO");
+    QTest::keyClicks(login->EDTsenha, QStringLiteral("SEGREDO"));
     QTest::keyClick(login->EDTsenha, Qt::Key_Tab);
     QVERIFY(login->isVisible());
     QVERIFY(pressOn(login->BTentrar, key));
-    QVERIFY2(app_->messages().shown.isEmpty(), qPrintable(app_->messages().texts().join(" | ")));
+    QVERIFY2(app_->messages().shown.isEmpty(),
+             qPrintable(app_->messages().texts().join(QStringLiteral(" | "))));
     QVERIFY(!login->isVisible());
-    QCOMPARE(main_->Login, QString("S"));
-    QCOMPARE(main_->LBusu->text(), QString("MARIA"));
+    QCOMPARE(main_->Login, QStringLiteral("S"));
+    QCOMPARE(main_->LBusu->text(), QStringLiteral("MARIA"));
 }
 
 // A data window's button in a page of fields: " ...." attaches the invoice's document.
 void TestKeys::attachButton(Qt::Key key) {
-    const QString source = app_->path("nota.pdf");
+    const QString source = app_->path(QStringLiteral("nota.pdf"));
     {
         QFile file(source);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -177,17 +182,18 @@ void TestKeys::attachButton(Qt::Key key) {
     FileDialogs::setNextAnswer(source);
     QVERIFY(pressOn(w->Entrada.anexo, key));
     QVERIFY(!FileDialogs::hasNextAnswer());
-    const QString copy = app_->path("DOC/NF_Compras/2025/nota.pdf");
+    const QString copy = app_->path(QStringLiteral("DOC/NF_Compras/2025/nota.pdf"));
     QVERIFY(QFileInfo::exists(copy));
     QCOMPARE(app_->messages().texts(),
-             QStringList({"Arquivo copiado com sucesso para: " + QDir::toNativeSeparators(copy)}));
-    QCOMPARE(w->Entrada.nomeArq->text(), QString("nota.pdf"));
+             QStringList({QStringLiteral("Arquivo copiado com sucesso para: ") +
+                          QDir::toNativeSeparators(copy)}));
+    QCOMPARE(w->Entrada.nomeArq->text(), QStringLiteral("nota.pdf"));
 }
 
 // A button that was already pressed by Enter in its dialog is pressed once, not twice: the
 // refused confirmation shows its message a single time.
 void TestKeys::placeAndDateConfirma(Qt::Key key) {
-    auto* entry = openEntryWindow(main_.get(), "MARÇO", "2024");
+    auto* entry = openEntryWindow(main_.get(), QStringLiteral("MARÇO"), QStringLiteral("2024"));
     bool acted = false;
     whenModal<TF_LocalData>([&](TF_LocalData* d) {
         acted = true;
@@ -198,16 +204,16 @@ void TestKeys::placeAndDateConfirma(Qt::Key key) {
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->EDTlocal));
         QTest::keyClick(d->EDTlocal, key);
         QVERIFY(pressOn(d->BTconfirma, key));
-        QCOMPARE(app_->messages().texts(), QStringList({"insira um local Válido"}));
+        QCOMPARE(app_->messages().texts(), QStringList({QStringLiteral("insira um local Válido")}));
         QVERIFY(d->isVisible());
-        typeText(d->EDTlocal, "Curitiba");
+        typeText(d->EDTlocal, QStringLiteral("Curitiba"));
         QTest::keyClick(d->EDTlocal, key);
         QVERIFY(pressOn(d->BTconfirma, key));
     });
     QTest::mouseClick(entry->BTimprime, Qt::LeftButton);
     QVERIFY(acted);
-    QCOMPARE(app_->scalar("SELECT COUNT(*) FROM TB_MEI_RELATORIO").toInt(), 1);
-    QVERIFY(QFileInfo::exists(app_->path("DOC/Relatório Mensal/MARÇO-2024.PDF")));
+    QCOMPARE(app_->scalar(QStringLiteral("SELECT COUNT(*) FROM TB_MEI_RELATORIO")).toInt(), 1);
+    QVERIFY(QFileInfo::exists(app_->path(QStringLiteral("DOC/Relatório Mensal/MARÇO-2024.PDF"))));
 }
 
 QTEST_MAIN(TestKeys)

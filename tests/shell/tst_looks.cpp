@@ -132,31 +132,31 @@ void TestLooks::cleanup() {
 
 QWidget* TestLooks::makeWindow(const QString& name) {
     QWidget* owner = main_.get();
-    if (name == "TFrmAcesso")
+    if (name == QStringLiteral("TFrmAcesso"))
         return new TFrmAcesso(owner);
-    if (name == "TF_Conecta")
+    if (name == QStringLiteral("TF_Conecta"))
         return new TF_Conecta;
-    if (name == "TF_Diretorio")
+    if (name == QStringLiteral("TF_Diretorio"))
         return new TF_Diretorio;
-    if (name == "TF_Usuarios")
+    if (name == QStringLiteral("TF_Usuarios"))
         return new TF_Usuarios(owner);
-    if (name == "TF_RefLanc")
+    if (name == QStringLiteral("TF_RefLanc"))
         return new TF_RefLanc(owner);
-    if (name == "TF_LancamentosReceitas")
+    if (name == QStringLiteral("TF_LancamentosReceitas"))
         return new TF_LancamentosReceitas(owner);
-    if (name == "TF_TipoReceita")
+    if (name == QStringLiteral("TF_TipoReceita"))
         return new TF_TipoReceita(new TF_LancamentosReceitas(owner));
-    if (name == "TF_LocalData")
+    if (name == QStringLiteral("TF_LocalData"))
         return new TF_LocalData(new TF_LancamentosReceitas(owner));
-    if (name == "TF_NFcompras")
+    if (name == QStringLiteral("TF_NFcompras"))
         return new TF_NFcompras(owner);
-    if (name == "TF_TipoMov")
+    if (name == QStringLiteral("TF_TipoMov"))
         return new TF_TipoMov(owner);
-    if (name == "TF_InfoNF")
+    if (name == QStringLiteral("TF_InfoNF"))
         return new TF_InfoNF(owner);
-    if (name == "TF_VisualizaPDF")
+    if (name == QStringLiteral("TF_VisualizaPDF"))
         return new TF_VisualizaPDF(owner);
-    if (name == "TF_DeclaracaoAnual")
+    if (name == QStringLiteral("TF_DeclaracaoAnual"))
         return new TF_DeclaracaoAnual(owner);
     return nullptr;
 }
@@ -175,19 +175,19 @@ void TestLooks::frames_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("systemMenu");
     QTest::addColumn<bool>("onTop");
-    QTest::newRow("login") << "TFrmAcesso" << false << true;
-    QTest::newRow("connection setup") << "TF_Conecta" << false << false;
-    QTest::newRow("folder picker") << "TF_Diretorio" << true << true;
-    QTest::newRow("users") << "TF_Usuarios" << false << false;
-    QTest::newRow("period") << "TF_RefLanc" << false << false;
-    QTest::newRow("revenue entry") << "TF_LancamentosReceitas" << false << false;
-    QTest::newRow("revenue type") << "TF_TipoReceita" << false << false;
-    QTest::newRow("place and date") << "TF_LocalData" << false << false;
-    QTest::newRow("invoices") << "TF_NFcompras" << false << false;
-    QTest::newRow("invoice kind") << "TF_TipoMov" << false << false;
-    QTest::newRow("invoice picking") << "TF_InfoNF" << false << false;
-    QTest::newRow("report archive") << "TF_VisualizaPDF" << false << false;
-    QTest::newRow("annual summary") << "TF_DeclaracaoAnual" << false << false;
+    QTest::newRow("login") << QStringLiteral("TFrmAcesso") << false << true;
+    QTest::newRow("connection setup") << QStringLiteral("TF_Conecta") << false << false;
+    QTest::newRow("folder picker") << QStringLiteral("TF_Diretorio") << true << true;
+    QTest::newRow("users") << QStringLiteral("TF_Usuarios") << false << false;
+    QTest::newRow("period") << QStringLiteral("TF_RefLanc") << false << false;
+    QTest::newRow("revenue entry") << QStringLiteral("TF_LancamentosReceitas") << false << false;
+    QTest::newRow("revenue type") << QStringLiteral("TF_TipoReceita") << false << false;
+    QTest::newRow("place and date") << QStringLiteral("TF_LocalData") << false << false;
+    QTest::newRow("invoices") << QStringLiteral("TF_NFcompras") << false << false;
+    QTest::newRow("invoice kind") << QStringLiteral("TF_TipoMov") << false << false;
+    QTest::newRow("invoice picking") << QStringLiteral("TF_InfoNF") << false << false;
+    QTest::newRow("report archive") << QStringLiteral("TF_VisualizaPDF") << false << false;
+    QTest::newRow("annual summary") << QStringLiteral("TF_DeclaracaoAnual") << false << false;
 }
 
 // A caption and no minimise or maximise button anywhere; close only with the system menu. Where
@@ -251,7 +251,7 @@ void TestLooks::loginCentredOnTheMaximisedMainWindow() {
         QTest::qWait(50);
         if (!QTest::qWaitFor([&] { return centredOn(login, main_->frameGeometry()); }))
             where = describe(login, main_->frameGeometry());
-        QTest::keyClicks(login->EDToperador, "ADMIN");
+        QTest::keyClicks(login->EDToperador, QStringLiteral("ADMIN"));
         QTest::keyClicks(login->EDTsenha, TF_Iniciar::DefaultPassword);
         QTest::mouseClick(login->BTentrar, Qt::LeftButton);
     });
@@ -266,9 +266,9 @@ void TestLooks::loginCentredOnTheMaximisedMainWindow() {
 
 void TestLooks::featureWindowsCentred_data() {
     QTest::addColumn<QString>("window");
-    QTest::newRow("period") << "TF_RefLanc";
-    QTest::newRow("annual summary") << "TF_DeclaracaoAnual";
-    QTest::newRow("report archive") << "TF_VisualizaPDF";
+    QTest::newRow("period") << QStringLiteral("TF_RefLanc");
+    QTest::newRow("annual summary") << QStringLiteral("TF_DeclaracaoAnual");
+    QTest::newRow("report archive") << QStringLiteral("TF_VisualizaPDF");
 }
 
 void TestLooks::featureWindowsCentred() {
@@ -296,14 +296,15 @@ void TestLooks::columnsShowTheirTextsInFull_data() {
     QTest::addColumn<QString>("list");
     QTest::addColumn<bool>("showsAmountsOrDates");
     QTest::addColumn<bool>("fitsTheWidth");
-    QTest::newRow("revenue of the main window") << "DBGcom" << true << false;
-    QTest::newRow("revenue entry, commerce") << "entry DBGcom" << true << false;
-    QTest::newRow("revenue entry, industry") << "entry DBGind" << true << false;
-    QTest::newRow("revenue entry, services") << "entry DBGserv" << true << false;
-    QTest::newRow("invoice register") << "invoices" << true << true;
-    QTest::newRow("report archive, reports") << "archive reports" << true << true;
-    QTest::newRow("report archive, documents") << "archive documents" << false << true;
-    QTest::newRow("users") << "users" << false << false;
+    QTest::newRow("revenue of the main window") << QStringLiteral("DBGcom") << true << false;
+    QTest::newRow("revenue entry, commerce") << QStringLiteral("entry DBGcom") << true << false;
+    QTest::newRow("revenue entry, industry") << QStringLiteral("entry DBGind") << true << false;
+    QTest::newRow("revenue entry, services") << QStringLiteral("entry DBGserv") << true << false;
+    QTest::newRow("invoice register") << QStringLiteral("invoices") << true << true;
+    QTest::newRow("report archive, reports") << QStringLiteral("archive reports") << true << true;
+    QTest::newRow("report archive, documents")
+        << QStringLiteral("archive documents") << false << true;
+    QTest::newRow("users") << QStringLiteral("users") << false << false;
 }
 
 // Titles and values in the font actually used: an amount of 999.999.999,99 and a full date are
@@ -314,58 +315,62 @@ void TestLooks::columnsShowTheirTextsInFull() {
     QFETCH(bool, showsAmountsOrDates);
     QFETCH(bool, fitsTheWidth);
     // Amounts at their widest and a two-digit day and month, in every table the lists show.
-    post(1, "EMPRESA DE COMÉRCIO", widestAmount, Money());
-    post(1, "OUTRA EMPRESA DE COMÉRCIO", Money(), widestAmount);
-    post(2, "EMPRESA DE INDÚSTRIA", widestAmount, Money());
-    post(2, "OUTRA EMPRESA DE INDÚSTRIA", Money(), widestAmount);
-    post(3, "EMPRESA DE SERVIÇOS", widestAmount, Money());
-    post(3, "OUTRA EMPRESA DE SERVIÇOS", Money(), widestAmount);
-    app_->sql("INSERT INTO TB_MEI_RELATORIO (PERIODO, ANO, VALOR, DATA) VALUES ('DEZEMBRO', 2026, "
-              "9999999999900, '2026-12-12')");
-    app_->sql(
+    post(1, QStringLiteral("EMPRESA DE COMÉRCIO"), widestAmount, Money());
+    post(1, QStringLiteral("OUTRA EMPRESA DE COMÉRCIO"), Money(), widestAmount);
+    post(2, QStringLiteral("EMPRESA DE INDÚSTRIA"), widestAmount, Money());
+    post(2, QStringLiteral("OUTRA EMPRESA DE INDÚSTRIA"), Money(), widestAmount);
+    post(3, QStringLiteral("EMPRESA DE SERVIÇOS"), widestAmount, Money());
+    post(3, QStringLiteral("OUTRA EMPRESA DE SERVIÇOS"), Money(), widestAmount);
+    app_->sql(QStringLiteral(
+        "INSERT INTO TB_MEI_RELATORIO (PERIODO, ANO, VALOR, DATA) VALUES ('DEZEMBRO', 2026, "
+        "9999999999900, '2026-12-12')"));
+    app_->sql(QStringLiteral(
         "INSERT INTO TB_MEI_NFS (NUMERO_NF, FORNECEDOR, VALOR, DATA, ANO, PERIODO, TIPO, "
         "VENDA_SERV, NOME_ARQ) VALUES ('123456', 'DISTRIBUIDORA DE ALIMENTOS', 9999999999900, "
         "'2026-12-12', 2026, 'DEZEMBRO', 'entrada', 'venda', "
-        "'nota fiscal de compra de dezembro do fornecedor principal de 2026.pdf')");
-    app_->sql("INSERT INTO TB_USUARIO (NOME, SETOR, AUTONOMIA) VALUES ('MARIA DA CONCEIÇÃO "
-              "APARECIDA', 'ADMINISTRAÇÃO', 'ADMINISTRADOR')");
+        "'nota fiscal de compra de dezembro do fornecedor principal de 2026.pdf')"));
+    app_->sql(QStringLiteral(
+        "INSERT INTO TB_USUARIO (NOME, SETOR, AUTONOMIA) VALUES ('MARIA DA CONCEIÇÃO "
+        "APARECIDA', 'ADMINISTRAÇÃO', 'ADMINISTRADOR')"));
 
     QAbstractItemView* view = nullptr;
     QWidget* window = nullptr;
-    if (list == "DBGcom") {
+    if (list == QStringLiteral("DBGcom")) {
         main_->show();
         QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
         QTabBar* tabs = main_->PGCprincipal->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-        main_->ComboAno->setEditText("2026");
+        main_->ComboAno->setEditText(QStringLiteral("2026"));
         QTest::mouseClick(main_->BTatualiza, Qt::LeftButton);
         view = main_->DBGcom;
-    } else if (list.startsWith("entry")) {
-        auto* entry = openEntryWindow(main_.get(), "DEZEMBRO", "2026");
+    } else if (list.startsWith(QStringLiteral("entry"))) {
+        auto* entry =
+            openEntryWindow(main_.get(), QStringLiteral("DEZEMBRO"), QStringLiteral("2026"));
         window = entry;
-        view = list.endsWith("DBGcom")   ? entry->DBGcom
-               : list.endsWith("DBGind") ? entry->DBGind
-                                         : entry->DBGserv;
-    } else if (list == "invoices") {
+        view = list.endsWith(QStringLiteral("DBGcom"))   ? entry->DBGcom
+               : list.endsWith(QStringLiteral("DBGind")) ? entry->DBGind
+                                                         : entry->DBGserv;
+    } else if (list == QStringLiteral("invoices")) {
         window = new TF_NFcompras(main_.get());
         window->show();
         view = static_cast<TF_NFcompras*>(window)->DBGrid1;
-    } else if (list.startsWith("archive")) {
+    } else if (list.startsWith(QStringLiteral("archive"))) {
         auto* archive = new TF_VisualizaPDF(main_.get());
         window = archive;
         archive->show();
         QVERIFY(QTest::qWaitForWindowExposed(archive));
-        archive->ComboAno->setCurrentText("2026");
+        archive->ComboAno->setCurrentText(QStringLiteral("2026"));
         QTest::mouseClick(archive->BTverPDF, Qt::LeftButton);
-        const QList<QTreeWidgetItem*> found = archive->ListView1->findItems("1", Qt::MatchExactly);
+        const QList<QTreeWidgetItem*> found =
+            archive->ListView1->findItems(QStringLiteral("1"), Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
         QTest::mouseClick(archive->ListView1->viewport(), Qt::LeftButton, {},
                           archive->ListView1->visualItemRect(found.first()).center());
-        if (list.endsWith("reports"))
+        if (list.endsWith(QStringLiteral("reports")))
             view = archive->ListView1;
         else
             view = archive->DBGrid1;
-    } else if (list == "users") {
+    } else if (list == QStringLiteral("users")) {
         window = new TF_Usuarios(main_.get());
         window->show();
         view = static_cast<TF_Usuarios*>(window)->DBGusuario;
@@ -398,7 +403,7 @@ void TestLooks::columnsShowTheirTextsInFull() {
                                 .arg(width(c))
                                 .arg(titleNeeds(header, title))));
         // The file name gives way and shows in full as a tooltip.
-        if (title.contains("ARQ") || title.contains("Arquivo"))
+        if (title.contains(QStringLiteral("ARQ")) || title.contains(QStringLiteral("Arquivo")))
             continue;
         for (int r = 0; r < model->rowCount(); ++r) {
             const QString text = model->data(model->index(r, c)).toString();
@@ -414,9 +419,10 @@ void TestLooks::columnsShowTheirTextsInFull() {
     }
     // The fixture's widest amount or its date is among what the list shows.
     if (showsAmountsOrDates)
-        QVERIFY2(valuesSeen.contains("999.999.999,99") || valuesSeen.contains("999999999,99") ||
-                     valuesSeen.contains("12/12/2026"),
-                 qPrintable(valuesSeen.join(" | ")));
+        QVERIFY2(valuesSeen.contains(QStringLiteral("999.999.999,99")) ||
+                     valuesSeen.contains(QStringLiteral("999999999,99")) ||
+                     valuesSeen.contains(QStringLiteral("12/12/2026")),
+                 qPrintable(valuesSeen.join(QStringLiteral(" | "))));
     if (fitsTheWidth) {
         // A stretched last column fills what is left: what counts is what the others take.
         const bool stretched = header->stretchLastSection();
@@ -430,7 +436,8 @@ void TestLooks::columnsShowTheirTextsInFull() {
 }
 
 void TestLooks::yieldingColumnShowsItsTextAsATooltip() {
-    const QString name = "nota fiscal de compra de dezembro do fornecedor principal de 2026.pdf";
+    const QString name =
+        QStringLiteral("nota fiscal de compra de dezembro do fornecedor principal de 2026.pdf");
     app_->sql(QStringLiteral("INSERT INTO TB_MEI_NFS (NUMERO_NF, FORNECEDOR, VALOR, DATA, ANO, "
                              "PERIODO, TIPO, VENDA_SERV, NOME_ARQ) VALUES ('1', 'FORNECEDOR', "
                              "100, '2026-12-12', 2026, 'DEZEMBRO', 'entrada', 'venda', '%1')")
@@ -441,7 +448,7 @@ void TestLooks::yieldingColumnShowsItsTextAsATooltip() {
     DBGrid* grid = register_->DBGrid1;
     int column = -1;
     for (int c = 0; c < grid->model()->columnCount(); ++c)
-        if (grid->model()->headerData(c, Qt::Horizontal).toString() == "NOME_ARQ")
+        if (grid->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("NOME_ARQ"))
             column = c;
     QVERIFY(column >= 0);
     QVERIFY2(grid->columnWidth(column) < 450, "the file name did not give way");

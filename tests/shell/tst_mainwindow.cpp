@@ -61,7 +61,8 @@ struct MainWindow {
         w->show();
         if (!QTest::qWaitForWindowActive(w.get()))
             return false;
-        return QTest::qWaitFor([this] { return w->windowTitle().startsWith("Brantwell"); });
+        return QTest::qWaitFor(
+            [this] { return w->windowTitle().startsWith(QStringLiteral("Brantwell")); });
     }
 
     QString messages() { return t.messages().texts().join(QLatin1Char('|')); }
@@ -112,13 +113,20 @@ QStringList counters(const TF_Iniciar& w) {
 // Revenue rows of five companies' months in two years, with thousands, a correcting negative
 // posting and a year that must not mix in.
 void addRevenueFixture(const TestApp& t) {
-    addRevenue(t, "ALFA", "JANEIRO", "2024", 10000, 0, 1000);
-    addRevenue(t, "ALFA", "JANEIRO", "2024", 5050, 0, 0);
-    addRevenue(t, "ALFA", "MARÇO", "2024", 1234567, 100000, 0);
-    addRevenue(t, "BETA", "JANEIRO", "2024", 0, 0, 25000);
-    addRevenue(t, "BETA", "JANEIRO", "2024", 0, 0, -2000);
-    addRevenue(t, "ALFA", "JANEIRO", "2023", 99999, 0, 0);
-    addRevenue(t, "GAMA", "DEZEMBRO", "2023", 0, 0, -500);
+    addRevenue(t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 10000,
+               0, 1000);
+    addRevenue(t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 5050,
+               0, 0);
+    addRevenue(t, QStringLiteral("ALFA"), QStringLiteral("MARÇO"), QStringLiteral("2024"), 1234567,
+               100000, 0);
+    addRevenue(t, QStringLiteral("BETA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 0, 0,
+               25000);
+    addRevenue(t, QStringLiteral("BETA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 0, 0,
+               -2000);
+    addRevenue(t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2023"), 99999,
+               0, 0);
+    addRevenue(t, QStringLiteral("GAMA"), QStringLiteral("DEZEMBRO"), QStringLiteral("2023"), 0, 0,
+               -500);
 }
 
 // The grid's rows as "Empresa|Comércio|…|Descrição", sorted.
@@ -216,25 +224,33 @@ private slots:
 void TestMainWindow::countersCountRowsAndDistinctYears() {
     MainWindow m;
     m.w->FormActivate();
-    QCOMPARE(counters(*m.w), (QStringList{"0", "0", "0", "0"}));
+    QCOMPARE(counters(*m.w), (QStringList{QStringLiteral("0"), QStringLiteral("0"),
+                                          QStringLiteral("0"), QStringLiteral("0")}));
 
-    addRevenue(m.t, "ALFA", "JANEIRO", "2023", 100, 0, 0);
-    addRevenue(m.t, "ALFA", "JANEIRO", "2024", 100, 0, 0);
-    addRevenue(m.t, "BETA", "JANEIRO", "2024", 100, 0, 0);
-    addRevenue(m.t, "ALFA", "MARÇO", "2024", 100, 0, 0);
-    addReport(m.t, "JANEIRO", 2024);
-    addReport(m.t, "FEVEREIRO", 2024);
-    addInvoice(m.t, "001");
+    addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2023"), 100,
+               0, 0);
+    addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 100,
+               0, 0);
+    addRevenue(m.t, QStringLiteral("BETA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 100,
+               0, 0);
+    addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("MARÇO"), QStringLiteral("2024"), 100, 0,
+               0);
+    addReport(m.t, QStringLiteral("JANEIRO"), 2024);
+    addReport(m.t, QStringLiteral("FEVEREIRO"), 2024);
+    addInvoice(m.t, QStringLiteral("001"));
     // Only a new activation or a posting counts again.
-    QCOMPARE(counters(*m.w), (QStringList{"0", "0", "0", "0"}));
+    QCOMPARE(counters(*m.w), (QStringList{QStringLiteral("0"), QStringLiteral("0"),
+                                          QStringLiteral("0"), QStringLiteral("0")}));
 
     m.w->FormActivate();
-    QCOMPARE(counters(*m.w), (QStringList{"4", "2", "2", "1"}));
+    QCOMPARE(counters(*m.w), (QStringList{QStringLiteral("4"), QStringLiteral("2"),
+                                          QStringLiteral("2"), QStringLiteral("1")}));
 
-    m.t.sql("DELETE FROM TB_MEI_RECEITAS WHERE ANO = '2023'");
-    addInvoice(m.t, "002");
+    m.t.sql(QStringLiteral("DELETE FROM TB_MEI_RECEITAS WHERE ANO = '2023'"));
+    addInvoice(m.t, QStringLiteral("002"));
     m.w->AtualizaContadoresADO();
-    QCOMPARE(counters(*m.w), (QStringList{"3", "1", "2", "2"}));
+    QCOMPARE(counters(*m.w), (QStringList{QStringLiteral("3"), QStringLiteral("1"),
+                                          QStringLiteral("2"), QStringLiteral("2")}));
     QVERIFY2(m.t.messages().shown.isEmpty(), qPrintable(m.messages()));
 }
 
@@ -244,9 +260,15 @@ void TestMainWindow::failingCounterLeavesLaterCounters_data() {
 
     // Before: 2 postings in 1 year, 1 report, 1 invoice. Then a posting in a new year and a
     // second invoice are added and one table goes.
-    QTest::newRow("postings") << "TB_MEI_RECEITAS" << QStringList{"2", "1", "1", "1"};
-    QTest::newRow("reports") << "TB_MEI_RELATORIO" << QStringList{"3", "2", "1", "1"};
-    QTest::newRow("invoices") << "TB_MEI_NFS" << QStringList{"3", "2", "1", "1"};
+    QTest::newRow("postings") << QStringLiteral("TB_MEI_RECEITAS")
+                              << QStringList{QStringLiteral("2"), QStringLiteral("1"),
+                                             QStringLiteral("1"), QStringLiteral("1")};
+    QTest::newRow("reports") << QStringLiteral("TB_MEI_RELATORIO")
+                             << QStringList{QStringLiteral("3"), QStringLiteral("2"),
+                                            QStringLiteral("1"), QStringLiteral("1")};
+    QTest::newRow("invoices") << QStringLiteral("TB_MEI_NFS")
+                              << QStringList{QStringLiteral("3"), QStringLiteral("2"),
+                                             QStringLiteral("1"), QStringLiteral("1")};
 }
 
 void TestMainWindow::failingCounterLeavesLaterCounters() {
@@ -254,22 +276,27 @@ void TestMainWindow::failingCounterLeavesLaterCounters() {
     QFETCH(QStringList, expected);
 
     MainWindow m;
-    addRevenue(m.t, "ALFA", "JANEIRO", "2024", 100, 0, 0);
-    addRevenue(m.t, "ALFA", "FEVEREIRO", "2024", 100, 0, 0);
-    addReport(m.t, "JANEIRO", 2024);
-    addInvoice(m.t, "001");
+    addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 100,
+               0, 0);
+    addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("FEVEREIRO"), QStringLiteral("2024"),
+               100, 0, 0);
+    addReport(m.t, QStringLiteral("JANEIRO"), 2024);
+    addInvoice(m.t, QStringLiteral("001"));
     m.w->AtualizaContadoresADO();
-    QCOMPARE(counters(*m.w), (QStringList{"2", "1", "1", "1"}));
+    QCOMPARE(counters(*m.w), (QStringList{QStringLiteral("2"), QStringLiteral("1"),
+                                          QStringLiteral("1"), QStringLiteral("1")}));
 
-    addRevenue(m.t, "ALFA", "JANEIRO", "2025", 100, 0, 0);
-    addInvoice(m.t, "002");
-    m.t.sql("DROP TABLE " + table);
+    addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2025"), 100,
+               0, 0);
+    addInvoice(m.t, QStringLiteral("002"));
+    m.t.sql(QStringLiteral("DROP TABLE ") + table);
     m.w->AtualizaContadoresADO();
 
     QCOMPARE(counters(*m.w), expected);
     QCOMPARE(m.t.messages().shown.size(), 1);
     const QString message = m.t.messages().shown.first().text;
-    QVERIFY2(message.startsWith("Erro ao atualizar contadores: "), qPrintable(message));
+    QVERIFY2(message.startsWith(QStringLiteral("Erro ao atualizar contadores: ")),
+             qPrintable(message));
     QVERIFY2(message.contains(table, Qt::CaseInsensitive), qPrintable(message));
 }
 
@@ -278,19 +305,20 @@ void TestMainWindow::revenueList_data() {
     QTest::addColumn<int>("period");
     QTest::addColumn<QStringList>("rows");
 
-    const QString alfaJan = "ALFA|150,50|0,00|10,00|160,50|JANEIRO|2024|";
-    const QString alfaMar = "ALFA|12.345,67|1.000,00|0,00|13.345,67|MARÇO|2024|";
-    const QString betaJan = "BETA|0,00|0,00|230,00|230,00|JANEIRO|2024|";
+    const QString alfaJan = QStringLiteral("ALFA|150,50|0,00|10,00|160,50|JANEIRO|2024|");
+    const QString alfaMar = QStringLiteral("ALFA|12.345,67|1.000,00|0,00|13.345,67|MARÇO|2024|");
+    const QString betaJan = QStringLiteral("BETA|0,00|0,00|230,00|230,00|JANEIRO|2024|");
     QTest::newRow("whole year: one row per company and month")
-        << "2024" << 0 << QStringList{alfaJan, alfaMar, betaJan};
-    QTest::newRow("January: one row per company") << "2024" << 1 << QStringList{alfaJan, betaJan};
-    QTest::newRow("March, with a cedilla") << "2024" << 3 << QStringList{alfaMar};
-    QTest::newRow("month without postings") << "2024" << 12 << QStringList{};
+        << QStringLiteral("2024") << 0 << QStringList{alfaJan, alfaMar, betaJan};
+    QTest::newRow("January: one row per company")
+        << QStringLiteral("2024") << 1 << QStringList{alfaJan, betaJan};
+    QTest::newRow("March, with a cedilla") << QStringLiteral("2024") << 3 << QStringList{alfaMar};
+    QTest::newRow("month without postings") << QStringLiteral("2024") << 12 << QStringList{};
     QTest::newRow("other year, negative total")
-        << "2023" << 0
-        << QStringList{"ALFA|999,99|0,00|0,00|999,99|JANEIRO|2023|",
-                       "GAMA|0,00|0,00|-5,00|-5,00|DEZEMBRO|2023|"};
-    QTest::newRow("year without postings") << "2030" << 0 << QStringList{};
+        << QStringLiteral("2023") << 0
+        << QStringList{QStringLiteral("ALFA|999,99|0,00|0,00|999,99|JANEIRO|2023|"),
+                       QStringLiteral("GAMA|0,00|0,00|-5,00|-5,00|DEZEMBRO|2023|")};
+    QTest::newRow("year without postings") << QStringLiteral("2030") << 0 << QStringList{};
 }
 
 void TestMainWindow::revenueList() {
@@ -324,9 +352,17 @@ void TestMainWindow::revenueGridColumns() {
     const DBGrid* grid = m.w->DBGcom;
     QVERIFY(grid->model());
     QCOMPARE(grid->model(), m.dm->DSQRmeiReceitas);
-    const QStringList titles{"Empresa", "Comércio", "Industria", "Serviço", "Total das Receitas",
-                             "Período", "ANO",      "Descrição", "",        "",
-                             ""};
+    const QStringList titles{QStringLiteral("Empresa"),
+                             QStringLiteral("Comércio"),
+                             QStringLiteral("Industria"),
+                             QStringLiteral("Serviço"),
+                             QStringLiteral("Total das Receitas"),
+                             QStringLiteral("Período"),
+                             QStringLiteral("ANO"),
+                             QStringLiteral("Descrição"),
+                             QStringLiteral(""),
+                             QStringLiteral(""),
+                             QStringLiteral("")};
     const QList<int> widths{290, 80, 80, 80, 110, 80, 60, 200};
     QCOMPARE(grid->model()->columnCount(), titles.size());
     for (int c = 0; c < titles.size(); ++c) {
@@ -338,8 +374,9 @@ void TestMainWindow::revenueGridColumns() {
     }
     QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(grid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
-    for (const char* field :
-         {"SomaDeCOM_TOTAL", "SomaDeIND_TOTAL", "SomaDeSERV_TOTAL", "somaDeReceitas"})
+    for (const QString& field :
+         {QStringLiteral("SomaDeCOM_TOTAL"), QStringLiteral("SomaDeIND_TOTAL"),
+          QStringLiteral("SomaDeSERV_TOTAL"), QStringLiteral("somaDeReceitas")})
         QCOMPARE(m.dm->QRmeiReceitas->displayFormat(field), QStringLiteral(",0.00;-,0.00"));
 }
 
@@ -348,12 +385,13 @@ void TestMainWindow::choosingAPeriodRefreshesAtOnce() {
     addRevenueFixture(m.t);
     QVERIFY(m.show());
     showRevenuePage(*m.w);
-    typeYear(*m.w, "2024");
+    typeYear(*m.w, QStringLiteral("2024"));
 
     choosePeriod(*m.w, 3);
     QCOMPARE(gridRows(m.w->DBGcom),
-             QStringList{"ALFA|12.345,67|1.000,00|0,00|13.345,67|MARÇO|2024|"});
-    QCOMPARE(m.dm->QRmeiReceitas->param("pPeriodo").toString(), QStringLiteral("MARÇO"));
+             QStringList{QStringLiteral("ALFA|12.345,67|1.000,00|0,00|13.345,67|MARÇO|2024|")});
+    QCOMPARE(m.dm->QRmeiReceitas->param(QStringLiteral("pPeriodo")).toString(),
+             QStringLiteral("MARÇO"));
 
     QTest::keyClick(m.w->ComboPeriodo, Qt::Key_Home);
     QCOMPARE(m.w->ComboPeriodo->currentText(), QStringLiteral("TODOS"));
@@ -369,7 +407,7 @@ void TestMainWindow::yearWithCommaKeepsTheList() {
     const QStringList before = gridRows(m.w->DBGcom);
     QCOMPARE(before.size(), 3);
 
-    typeYear(*m.w, "2024,");
+    typeYear(*m.w, QStringLiteral("2024,"));
     QTest::mouseClick(m.w->BTatualiza, Qt::LeftButton);
 
     QCOMPARE(m.t.messages().shown.size(), 1);
@@ -388,18 +426,13 @@ void TestMainWindow::yearKeyFilter_data() {
     QTest::addColumn<QString>("typed"); // "\b" stands for Backspace
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("digits") << "2031"
-                            << "2031";
-    QTest::newRow("letters after the year") << "2024abc"
-                                            << "2024";
-    QTest::newRow("letters dropped") << "2a0Z2ç5"
-                                     << "2025";
-    QTest::newRow("other symbols dropped") << "-2 0/2+4;R$"
-                                           << "2024";
-    QTest::newRow("comma and full stop") << "2.024,"
-                                         << "2.024,";
-    QTest::newRow("backspace") << "20255\b\b4"
-                               << "2024";
+    QTest::newRow("digits") << QStringLiteral("2031") << QStringLiteral("2031");
+    QTest::newRow("letters after the year") << QStringLiteral("2024abc") << QStringLiteral("2024");
+    QTest::newRow("letters dropped") << QStringLiteral("2a0Z2ç5") << QStringLiteral("2025");
+    QTest::newRow("other symbols dropped")
+        << QStringLiteral("-2 0/2+4;R$") << QStringLiteral("2024");
+    QTest::newRow("comma and full stop") << QStringLiteral("2.024,") << QStringLiteral("2.024,");
+    QTest::newRow("backspace") << QStringLiteral("20255\b\b4") << QStringLiteral("2024");
 }
 
 // The keys reach the combo box, which has the focus, as the platform delivers them.
@@ -437,12 +470,13 @@ void TestMainWindow::yearKeyFilter() {
 void TestMainWindow::activationCaptionAndStatusBar() {
     MainWindow m;
     QCOMPARE(m.w->windowTitle(), QStringLiteral("Rendalo v1.0"));
-    m.w->STbarra->setPanelText(5, "erro de uma versão anterior");
+    m.w->STbarra->setPanelText(5, QStringLiteral("erro de uma versão anterior"));
     const QString version = buildInfoText(builtVersion());
     QVERIFY(!version.isEmpty());
 
     QVERIFY(m.show());
-    QCOMPARE(m.w->windowTitle(), "Brantwell - Rendalo v." + version + "-servidor");
+    QCOMPARE(m.w->windowTitle(),
+             QStringLiteral("Brantwell - Rendalo v.") + version + QStringLiteral("-servidor"));
     QCOMPARE(m.w->Versao, version);
     QCOMPARE(m.w->pModo, QStringLiteral("servidor"));
     QCOMPARE(m.w->STbarra->panelText(5), QString());
@@ -450,32 +484,37 @@ void TestMainWindow::activationCaptionAndStatusBar() {
     QCOMPARE(m.w->STbarra->panelText(7), QStringLiteral("Cltrl-I  Mudar Logo "));
 
     // BaseServ.ini is read again on each activation; the connection mode is the data module's.
-    IniFile(TDM::baseServPath()).writeString("Conexao", "Modo", "estação");
-    m.w->STbarra->setPanelText(5, "outro erro");
+    IniFile(TDM::baseServPath())
+        .writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"), QStringLiteral("estação"));
+    m.w->STbarra->setPanelText(5, QStringLiteral("outro erro"));
     m.w->FormActivate();
-    QCOMPARE(m.w->windowTitle(), "Brantwell - Rendalo v." + version + "-estação");
+    QCOMPARE(m.w->windowTitle(),
+             QStringLiteral("Brantwell - Rendalo v.") + version + QStringLiteral("-estação"));
     QCOMPARE(m.w->STbarra->panelText(5), QString());
     QCOMPARE(m.w->STbarra->panelText(6), QStringLiteral("servidor"));
 
     // Without the file the last mode read stays.
     QVERIFY(QFile::remove(TDM::baseServPath()));
     m.w->FormActivate();
-    QCOMPARE(m.w->windowTitle(), "Brantwell - Rendalo v." + version + "-estação");
+    QCOMPARE(m.w->windowTitle(),
+             QStringLiteral("Brantwell - Rendalo v.") + version + QStringLiteral("-estação"));
     QVERIFY2(m.t.messages().shown.isEmpty(), qPrintable(m.messages()));
 }
 
 void TestMainWindow::defaultUserCreatedWhenMissing() {
-    QVERIFY(QRegularExpression("^[A-Z]{5}$").match(TF_Iniciar::DefaultPassword).hasMatch());
+    QVERIFY(QRegularExpression(QStringLiteral("^[A-Z]{5}$"))
+                .match(TF_Iniciar::DefaultPassword)
+                .hasMatch());
     MainWindow m;
-    QCOMPARE(m.t.scalar("SELECT COUNT(*) FROM TB_USUARIO").toInt(), 0);
+    QCOMPARE(m.t.scalar(QStringLiteral("SELECT COUNT(*) FROM TB_USUARIO")).toInt(), 0);
 
     const auto checkAdmin = [&] {
-        QCOMPARE(m.t.scalar("SELECT COUNT(*) FROM TB_USUARIO").toInt(), 1);
-        QCOMPARE(m.t.scalar("SELECT NOME || '/' || SETOR || '/' || LOGADO || '/' || "
-                            "IFNULL(AUTONOMIA, '<null>') FROM TB_USUARIO")
+        QCOMPARE(m.t.scalar(QStringLiteral("SELECT COUNT(*) FROM TB_USUARIO")).toInt(), 1);
+        QCOMPARE(m.t.scalar(QStringLiteral("SELECT NOME || '/' || SETOR || '/' || LOGADO || '/' || "
+                                           "IFNULL(AUTONOMIA, '<null>') FROM TB_USUARIO"))
                      .toString(),
                  QStringLiteral("ADMIN/ADMIN/N/<null>"));
-        QCOMPARE(m.t.scalar("SELECT SENHA FROM TB_USUARIO").toString(),
+        QCOMPARE(m.t.scalar(QStringLiteral("SELECT SENHA FROM TB_USUARIO")).toString(),
                  EnDecryptString(TF_Iniciar::DefaultPassword, PasswordKey));
     };
     m.w->FormActivate();
@@ -484,31 +523,36 @@ void TestMainWindow::defaultUserCreatedWhenMissing() {
     m.w->FormActivate();
     checkAdmin();
 
-    m.t.sql("DELETE FROM TB_USUARIO");
+    m.t.sql(QStringLiteral("DELETE FROM TB_USUARIO"));
     m.w->FormActivate();
     checkAdmin();
 
     // Another user does not stand in for ADMIN; an ADMIN with other data is left alone.
-    m.t.sql("UPDATE TB_USUARIO SET NOME = 'MARIA'");
+    m.t.sql(QStringLiteral("UPDATE TB_USUARIO SET NOME = 'MARIA'"));
     m.w->FormActivate();
-    QCOMPARE(m.t.scalar("SELECT COUNT(*) FROM TB_USUARIO WHERE NOME = 'ADMIN'").toInt(), 1);
-    m.t.sql("UPDATE TB_USUARIO SET SENHA = 'x', AUTONOMIA = 'ADMINISTRADOR' WHERE NOME = 'ADMIN'");
+    QCOMPARE(
+        m.t.scalar(QStringLiteral("SELECT COUNT(*) FROM TB_USUARIO WHERE NOME = 'ADMIN'")).toInt(),
+        1);
+    m.t.sql(QStringLiteral(
+        "UPDATE TB_USUARIO SET SENHA = 'x', AUTONOMIA = 'ADMINISTRADOR' WHERE NOME = 'ADMIN'"));
     m.w->FormActivate();
-    QCOMPARE(m.t.scalar("SELECT COUNT(*) FROM TB_USUARIO").toInt(), 2);
-    QCOMPARE(m.t.scalar("SELECT SENHA || AUTONOMIA FROM TB_USUARIO WHERE NOME = 'ADMIN'"),
-             QVariant("xADMINISTRADOR"));
+    QCOMPARE(m.t.scalar(QStringLiteral("SELECT COUNT(*) FROM TB_USUARIO")).toInt(), 2);
+    QCOMPARE(m.t.scalar(
+                 QStringLiteral("SELECT SENHA || AUTONOMIA FROM TB_USUARIO WHERE NOME = 'ADMIN'")),
+             QVariant(QStringLiteral("xADMINISTRADOR")));
     QVERIFY2(m.t.messages().shown.isEmpty(), qPrintable(m.messages()));
 }
 
 void TestMainWindow::loginOnActivation() {
     MainWindow m(false);
-    addRevenue(m.t, "ALFA", "JANEIRO", "2024", 100, 0, 0);
+    addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 100,
+               0, 0);
     bool loginSeen = false;
     QStringList countersDuringLogin;
     whenModal<TFrmAcesso>([&](TFrmAcesso* login) {
         loginSeen = true;
         countersDuringLogin = counters(*m.w);
-        QTest::keyClicks(login->EDToperador, "ADMIN");
+        QTest::keyClicks(login->EDToperador, QStringLiteral("ADMIN"));
         QTest::keyClicks(login->EDTsenha, TF_Iniciar::DefaultPassword);
         QTest::mouseClick(login->BTentrar, Qt::LeftButton);
     });
@@ -517,7 +561,8 @@ void TestMainWindow::loginOnActivation() {
     QTRY_COMPARE(m.w->Login, QStringLiteral("S"));
     QVERIFY(loginSeen);
     // The counters and the default user come before the login window.
-    QCOMPARE(countersDuringLogin, (QStringList{"1", "1", "0", "0"}));
+    QCOMPARE(countersDuringLogin, (QStringList{QStringLiteral("1"), QStringLiteral("1"),
+                                               QStringLiteral("0"), QStringLiteral("0")}));
     QTRY_VERIFY(FrmAcesso == nullptr);
     QVERIFY(m.w->pValidaEntradaSistema);
     QCOMPARE(m.w->LBusu->text(), QStringLiteral("ADMIN"));
@@ -528,16 +573,18 @@ void TestMainWindow::loginOnActivation() {
     // The steps after the login ran, and the main window's highlight is back.
     QTRY_COMPARE(m.w->STbarra->panelText(6), QStringLiteral("servidor"));
     QCOMPARE(FocusHighlight::current(), m.w->ProCode);
-    QCOMPARE(m.t.scalar("SELECT LOGADO FROM TB_USUARIO WHERE NOME = 'ADMIN'").toString(),
-             QStringLiteral("S"));
+    QCOMPARE(
+        m.t.scalar(QStringLiteral("SELECT LOGADO FROM TB_USUARIO WHERE NOME = 'ADMIN'")).toString(),
+        QStringLiteral("S"));
     QVERIFY(!app::terminated());
     QVERIFY2(m.t.messages().shown.isEmpty(), qPrintable(m.messages()));
 }
 
 void TestMainWindow::activationStopsAtADamagedUserTable() {
     MainWindow m(false);
-    addRevenue(m.t, "ALFA", "JANEIRO", "2024", 100, 0, 0);
-    m.t.sql("DROP TABLE TB_USUARIO");
+    addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 100,
+               0, 0);
+    m.t.sql(QStringLiteral("DROP TABLE TB_USUARIO"));
     // Should a login window come up after all, it is noted and dismissed.
     bool loginShown = false;
     QTimer watch;
@@ -553,10 +600,12 @@ void TestMainWindow::activationStopsAtADamagedUserTable() {
     m.w->FormActivate();
 
     // The counters come first; the failed step ends the activation like any handler.
-    QCOMPARE(counters(*m.w), (QStringList{"1", "1", "0", "0"}));
+    QCOMPARE(counters(*m.w), (QStringList{QStringLiteral("1"), QStringLiteral("1"),
+                                          QStringLiteral("0"), QStringLiteral("0")}));
     QCOMPARE(m.t.messages().shown.size(), 1);
     QCOMPARE(m.t.messages().shown.first().kind, QStringLiteral("error"));
-    QVERIFY2(m.t.messages().shown.first().text.contains("tb_usuario", Qt::CaseInsensitive),
+    QVERIFY2(m.t.messages().shown.first().text.contains(QStringLiteral("tb_usuario"),
+                                                        Qt::CaseInsensitive),
              qPrintable(m.messages()));
     QVERIFY(!loginShown);
     QCOMPARE(m.w->windowTitle(), QStringLiteral("Rendalo v1.0"));
@@ -566,7 +615,7 @@ void TestMainWindow::activationStopsAtADamagedUserTable() {
 
 void TestMainWindow::noInputWithoutALogin() {
     MainWindow m(false);
-    m.t.sql("DROP TABLE TB_USUARIO");
+    m.t.sql(QStringLiteral("DROP TABLE TB_USUARIO"));
     // Any window that comes up is noted and dismissed.
     QStringList opened;
     QTimer watch;
@@ -592,7 +641,7 @@ void TestMainWindow::noInputWithoutALogin() {
     m.w->BTusu->setFocus();
     QTest::keyClick(m.w->BTusu, Qt::Key_Space);
     QTest::qWait(50);
-    QVERIFY2(opened.isEmpty(), qPrintable(opened.join(',')));
+    QVERIFY2(opened.isEmpty(), qPrintable(opened.join(QLatin1Char(','))));
     QVERIFY2(m.t.messages().shown.isEmpty(), qPrintable(m.messages()));
     QCOMPARE(m.w->pClick, 0);
     QVERIFY(!m.w->IMGlogo->isEnabled());
@@ -600,7 +649,7 @@ void TestMainWindow::noInputWithoutALogin() {
     // Once somebody has logged in, the same click is heard.
     m.w->Login = QStringLiteral("S");
     QTest::mouseClick(m.w->BTsair, Qt::LeftButton);
-    QCOMPARE(m.t.messages().texts(), QStringList{" DESEJA FINALIZAR O SISTEMA ? "});
+    QCOMPARE(m.t.messages().texts(), QStringList{QStringLiteral(" DESEJA FINALIZAR O SISTEMA ? ")});
 }
 
 void TestMainWindow::clockShowsDateAndTime() {
@@ -615,17 +664,20 @@ void TestMainWindow::clockShowsDateAndTime() {
 void TestMainWindow::returnFromAWindowRecounts() {
     MainWindow m;
     QVERIFY(m.show());
-    QCOMPARE(counters(*m.w), (QStringList{"0", "0", "0", "0"}));
+    QCOMPARE(counters(*m.w), (QStringList{QStringLiteral("0"), QStringLiteral("0"),
+                                          QStringLiteral("0"), QStringLiteral("0")}));
     const QString caption = m.w->windowTitle();
-    m.w->setWindowTitle("Rendalo v1.0");
+    m.w->setWindowTitle(QStringLiteral("Rendalo v1.0"));
 
     QTest::mouseClick(m.w->BTmenu, Qt::LeftButton);
     bool usersSeen = false;
     whenModal<TF_Usuarios>([&](TF_Usuarios* users) {
         usersSeen = true;
-        addRevenue(m.t, "ALFA", "JANEIRO", "2024", 100, 0, 0);
-        addRevenue(m.t, "ALFA", "JANEIRO", "2023", 100, 0, 0);
-        addInvoice(m.t, "001");
+        addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"),
+                   100, 0, 0);
+        addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2023"),
+                   100, 0, 0);
+        addInvoice(m.t, QStringLiteral("001"));
         QTest::mouseClick(users->BTsair, Qt::LeftButton);
     });
     QTest::mouseClick(m.w->BTusu, Qt::LeftButton);
@@ -635,7 +687,8 @@ void TestMainWindow::returnFromAWindowRecounts() {
     QVERIFY(F_Usuarios == nullptr);
     m.w->activateWindow();
 
-    QTRY_COMPARE(counters(*m.w), (QStringList{"2", "2", "0", "1"}));
+    QTRY_COMPARE(counters(*m.w), (QStringList{QStringLiteral("2"), QStringLiteral("2"),
+                                              QStringLiteral("0"), QStringLiteral("1")}));
     QTRY_COMPARE(m.w->windowTitle(), caption);
 }
 
@@ -644,20 +697,23 @@ void TestMainWindow::returnFromAWindowRecounts() {
 void TestMainWindow::closingAFeatureWindowRecounts() {
     MainWindow m;
     QVERIFY(m.show());
-    QCOMPARE(counters(*m.w), (QStringList{"0", "0", "0", "0"}));
+    QCOMPARE(counters(*m.w), (QStringList{QStringLiteral("0"), QStringLiteral("0"),
+                                          QStringLiteral("0"), QStringLiteral("0")}));
     bool registerSeen = false;
     whenModal<TF_NFcompras>([&](TF_NFcompras* invoices) {
         registerSeen = true;
-        addRevenue(m.t, "ALFA", "JANEIRO", "2024", 100, 0, 0);
-        addReport(m.t, "JANEIRO", 2024);
-        addInvoice(m.t, "001");
-        addInvoice(m.t, "002");
+        addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"),
+                   100, 0, 0);
+        addReport(m.t, QStringLiteral("JANEIRO"), 2024);
+        addInvoice(m.t, QStringLiteral("001"));
+        addInvoice(m.t, QStringLiteral("002"));
         QTest::mouseClick(invoices->BTsair, Qt::LeftButton);
     });
     QTest::mouseClick(m.w->Image4, Qt::LeftButton);
     QVERIFY(registerSeen);
     QVERIFY(F_NFcompras == nullptr || !F_NFcompras->isVisible());
-    QCOMPARE(counters(*m.w), (QStringList{"1", "1", "1", "2"}));
+    QCOMPARE(counters(*m.w), (QStringList{QStringLiteral("1"), QStringLiteral("1"),
+                                          QStringLiteral("1"), QStringLiteral("2")}));
 }
 
 void TestMainWindow::menuOpensAndCloses() {
@@ -690,12 +746,12 @@ void TestMainWindow::menuOpensAndCloses() {
 void TestMainWindow::menuClosedByClicksOutside_data() {
     QTest::addColumn<QString>("target");
 
-    QTest::newRow("page background") << "Panel3";
-    QTest::newRow("top band") << "Panel5";
-    QTest::newRow("tile band") << "GridPanel4";
-    QTest::newRow("logo band") << "GridPanel2";
-    QTest::newRow("disabled logo") << "IMGlogo";
-    QTest::newRow("revenue grid cell") << "DBGcom";
+    QTest::newRow("page background") << QStringLiteral("Panel3");
+    QTest::newRow("top band") << QStringLiteral("Panel5");
+    QTest::newRow("tile band") << QStringLiteral("GridPanel4");
+    QTest::newRow("logo band") << QStringLiteral("GridPanel2");
+    QTest::newRow("disabled logo") << QStringLiteral("IMGlogo");
+    QTest::newRow("revenue grid cell") << QStringLiteral("DBGcom");
 }
 
 void TestMainWindow::menuClosedByClicksOutside() {
@@ -736,27 +792,22 @@ void TestMainWindow::permissionLevels_data() {
     QTest::addColumn<QString>("panel");
     QTest::addColumn<bool>("enabled");
 
-    QTest::newRow("administrator") << ""
-                                   << "ADMINISTRADOR"
-                                   << "ADMINISTRADOR" << true;
-    QTest::newRow("operational") << ""
-                                 << "OPERACIONAL"
-                                 << "OPERACIONAL" << false;
-    QTest::newRow("empty") << ""
-                           << ""
-                           << "tipo" << true;
-    QTest::newRow("other text") << ""
-                                << "GERENTE"
-                                << "tipo" << true;
-    QTest::newRow("administrator after operational") << "OPERACIONAL"
-                                                     << "ADMINISTRADOR"
-                                                     << "ADMINISTRADOR" << true;
-    QTest::newRow("empty after operational") << "OPERACIONAL"
-                                             << ""
-                                             << "OPERACIONAL" << false;
-    QTest::newRow("other text after operational") << "OPERACIONAL"
-                                                  << "administrador"
-                                                  << "OPERACIONAL" << false;
+    QTest::newRow("administrator") << QStringLiteral("") << QStringLiteral("ADMINISTRADOR")
+                                   << QStringLiteral("ADMINISTRADOR") << true;
+    QTest::newRow("operational") << QStringLiteral("") << QStringLiteral("OPERACIONAL")
+                                 << QStringLiteral("OPERACIONAL") << false;
+    QTest::newRow("empty") << QStringLiteral("") << QStringLiteral("") << QStringLiteral("tipo")
+                           << true;
+    QTest::newRow("other text") << QStringLiteral("") << QStringLiteral("GERENTE")
+                                << QStringLiteral("tipo") << true;
+    QTest::newRow("administrator after operational")
+        << QStringLiteral("OPERACIONAL") << QStringLiteral("ADMINISTRADOR")
+        << QStringLiteral("ADMINISTRADOR") << true;
+    QTest::newRow("empty after operational") << QStringLiteral("OPERACIONAL") << QStringLiteral("")
+                                             << QStringLiteral("OPERACIONAL") << false;
+    QTest::newRow("other text after operational")
+        << QStringLiteral("OPERACIONAL") << QStringLiteral("administrador")
+        << QStringLiteral("OPERACIONAL") << false;
 }
 
 void TestMainWindow::permissionLevels() {
@@ -860,13 +911,14 @@ void TestMainWindow::logoChange_data() {
     QTest::addColumn<bool>("vizoraExists");
     QTest::addColumn<bool>("changed");
 
-    QTest::newRow("yes and a picture") << true << true << "picture" << true << true;
-    QTest::newRow("yes and a picture, no Vizora.ini") << true << true << "picture" << false << true;
-    QTest::newRow("yes, dialog cancelled") << true << true << "" << true << false;
+    QTest::newRow("yes and a picture") << true << true << QStringLiteral("picture") << true << true;
+    QTest::newRow("yes and a picture, no Vizora.ini")
+        << true << true << QStringLiteral("picture") << false << true;
+    QTest::newRow("yes, dialog cancelled") << true << true << QStringLiteral("") << true << false;
     QTest::newRow("yes and a file that is no picture")
-        << true << true << "not a picture" << true << false;
-    QTest::newRow("no") << true << false << "picture" << true << false;
-    QTest::newRow("without Ctrl+I") << false << true << "picture" << true << false;
+        << true << true << QStringLiteral("not a picture") << true << false;
+    QTest::newRow("no") << true << false << QStringLiteral("picture") << true << false;
+    QTest::newRow("without Ctrl+I") << false << true << QStringLiteral("picture") << true << false;
 }
 
 void TestMainWindow::logoChange() {
@@ -877,11 +929,12 @@ void TestMainWindow::logoChange() {
     QFETCH(bool, changed);
 
     MainWindow m;
-    const QString logoBefore = settings::readVizora("LOGO");
+    const QString logoBefore = settings::readVizora(QStringLiteral("LOGO"));
     QCOMPARE(logoBefore, settings::defaultLogoPath());
     QCOMPARE(m.w->IMGlogo->pixmap().size(), QSize(40, 30));
     const QString file =
-        m.t.path(picked == QLatin1String("picture") ? "fotos/logo nova.png" : "fotos/logo.jpg");
+        m.t.path(picked == QLatin1String("picture") ? QStringLiteral("fotos/logo nova.png")
+                                                    : QStringLiteral("fotos/logo.jpg"));
     if (picked == QLatin1String("picture"))
         makePicture(file, QSize(64, 48), "PNG");
     else if (!picked.isEmpty())
@@ -901,7 +954,7 @@ void TestMainWindow::logoChange() {
     QVERIFY(!m.w->IMGlogo->isEnabled());
     QStringList expectedMessages;
     if (shortcut)
-        expectedMessages << "DESEJA ALTERAR ESTA IMAGEM DE LOGOTIPO ? ";
+        expectedMessages << QStringLiteral("DESEJA ALTERAR ESTA IMAGEM DE LOGOTIPO ? ");
     QCOMPARE(m.t.messages().texts().mid(0, 1), expectedMessages);
     if (shortcut) {
         QCOMPARE(m.t.messages().shown.first().kind, QStringLiteral("question"));
@@ -919,7 +972,7 @@ void TestMainWindow::logoChange() {
     QCOMPARE(m.w->IMGlogo->pixmap().size(), changed ? QSize(64, 48) : QSize(40, 30));
     QCOMPARE(QFile::exists(settings::vizoraPath()), vizoraExists);
     if (vizoraExists)
-        QCOMPARE(settings::readVizora("LOGO"), changed ? file : logoBefore);
+        QCOMPARE(settings::readVizora(QStringLiteral("LOGO")), changed ? file : logoBefore);
 }
 
 void TestMainWindow::focusHighlight() {

@@ -267,61 +267,56 @@ void TestStartup::dayCounterStep_data() {
     QTest::addColumn<bool>("refresh");
 
     const QString same;
-    QTest::newRow("new month") << "2"
-                               << "28/02/2024" << QDate(2024, 3, 5) << "0"
-                               << "04/03/2024"
-                               << "28<>5" << false;
+    QTest::newRow("new month") << QStringLiteral("2") << QStringLiteral("28/02/2024")
+                               << QDate(2024, 3, 5) << QStringLiteral("0")
+                               << QStringLiteral("04/03/2024") << QStringLiteral("28<>5") << false;
     QTest::newRow("later day, count 0")
-        << "0"
-        << "14/03/2024" << QDate(2024, 3, 15) << "1" << same << "14<>15" << true;
+        << QStringLiteral("0") << QStringLiteral("14/03/2024") << QDate(2024, 3, 15)
+        << QStringLiteral("1") << same << QStringLiteral("14<>15") << true;
     QTest::newRow("later day, count 1")
-        << "1"
-        << "14/03/2024" << QDate(2024, 3, 15) << "2" << same << "14<>15" << true;
+        << QStringLiteral("1") << QStringLiteral("14/03/2024") << QDate(2024, 3, 15)
+        << QStringLiteral("2") << same << QStringLiteral("14<>15") << true;
     QTest::newRow("later day, count 2")
-        << "2"
-        << "14/03/2024" << QDate(2024, 3, 15) << "3" << same << "14<>15" << true;
+        << QStringLiteral("2") << QStringLiteral("14/03/2024") << QDate(2024, 3, 15)
+        << QStringLiteral("3") << same << QStringLiteral("14<>15") << true;
     QTest::newRow("later day, count 3 settles the date")
-        << "3"
-        << "14/03/2024" << QDate(2024, 3, 15) << "4"
-        << "15/03/2024" << same << false;
+        << QStringLiteral("3") << QStringLiteral("14/03/2024") << QDate(2024, 3, 15)
+        << QStringLiteral("4") << QStringLiteral("15/03/2024") << same << false;
     QTest::newRow("later day, days apart")
-        << "0"
-        << "02/03/2024" << QDate(2024, 3, 31) << "1" << same << "2<>31" << true;
-    QTest::newRow("same day") << "4"
-                              << "15/03/2024" << QDate(2024, 3, 15) << "0" << same << "15-15"
-                              << false;
-    QTest::newRow("first day of a month") << "0"
-                                          << "29/02/2024" << QDate(2024, 3, 1) << "0"
-                                          << "29/02/2024"
-                                          << "29<>1" << false;
-    QTest::newRow("second day, first start") << "0"
-                                             << "29/02/2024" << QDate(2024, 3, 2) << "0"
-                                             << "01/03/2024"
-                                             << "29<>2" << false;
+        << QStringLiteral("0") << QStringLiteral("02/03/2024") << QDate(2024, 3, 31)
+        << QStringLiteral("1") << same << QStringLiteral("2<>31") << true;
+    QTest::newRow("same day") << QStringLiteral("4") << QStringLiteral("15/03/2024")
+                              << QDate(2024, 3, 15) << QStringLiteral("0") << same
+                              << QStringLiteral("15-15") << false;
+    QTest::newRow("first day of a month")
+        << QStringLiteral("0") << QStringLiteral("29/02/2024") << QDate(2024, 3, 1)
+        << QStringLiteral("0") << QStringLiteral("29/02/2024") << QStringLiteral("29<>1") << false;
+    QTest::newRow("second day, first start")
+        << QStringLiteral("0") << QStringLiteral("29/02/2024") << QDate(2024, 3, 2)
+        << QStringLiteral("0") << QStringLiteral("01/03/2024") << QStringLiteral("29<>2") << false;
     QTest::newRow("second day, second start")
-        << "0"
-        << "01/03/2024" << QDate(2024, 3, 2) << "1" << same << "1<>2" << true;
+        << QStringLiteral("0") << QStringLiteral("01/03/2024") << QDate(2024, 3, 2)
+        << QStringLiteral("1") << same << QStringLiteral("1<>2") << true;
     QTest::newRow("not used for exactly one month")
-        << "1"
-        << "15/02/2024" << QDate(2024, 3, 15) << "0" << same << "15-15" << false;
-    QTest::newRow("new year") << "0"
-                              << "31/12/2023" << QDate(2024, 1, 10) << "0"
-                              << "09/01/2024"
-                              << "31<>10" << false;
+        << QStringLiteral("1") << QStringLiteral("15/02/2024") << QDate(2024, 3, 15)
+        << QStringLiteral("0") << same << QStringLiteral("15-15") << false;
+    QTest::newRow("new year") << QStringLiteral("0") << QStringLiteral("31/12/2023")
+                              << QDate(2024, 1, 10) << QStringLiteral("0")
+                              << QStringLiteral("09/01/2024") << QStringLiteral("31<>10") << false;
     // Damaged values must not stop start-up: a count that is no number counts as 0, a date that
     // is no date as an earlier day.
     QTest::newRow("ONLINE not a number")
-        << "dois"
-        << "14/03/2024" << QDate(2024, 3, 15) << "1" << same << "14<>15" << true;
-    QTest::newRow("ONLINE empty") << ""
-                                  << "14/03/2024" << QDate(2024, 3, 15) << "1" << same << "14<>15"
-                                  << true;
+        << QStringLiteral("dois") << QStringLiteral("14/03/2024") << QDate(2024, 3, 15)
+        << QStringLiteral("1") << same << QStringLiteral("14<>15") << true;
+    QTest::newRow("ONLINE empty") << QStringLiteral("") << QStringLiteral("14/03/2024")
+                                  << QDate(2024, 3, 15) << QStringLiteral("1") << same
+                                  << QStringLiteral("14<>15") << true;
     QTest::newRow("DT_ONLINE not a date")
-        << "1"
-        << "ontem" << QDate(2024, 3, 15) << "2" << same << "0<>15" << true;
-    QTest::newRow("DT_ONLINE not a date, count 3") << "3"
-                                                   << "31/02/2024" << QDate(2024, 3, 15) << "4"
-                                                   << "15/03/2024" << same << false;
+        << QStringLiteral("1") << QStringLiteral("ontem") << QDate(2024, 3, 15)
+        << QStringLiteral("2") << same << QStringLiteral("0<>15") << true;
+    QTest::newRow("DT_ONLINE not a date, count 3")
+        << QStringLiteral("3") << QStringLiteral("31/02/2024") << QDate(2024, 3, 15)
+        << QStringLiteral("4") << QStringLiteral("15/03/2024") << same << false;
 }
 
 void TestStartup::dayCounterStep() {
@@ -350,14 +345,16 @@ void TestStartup::fiveStartsOnOneDay() {
 
     struct Expected {
         int refreshes;
-        const char* online;
-        const char* dtOnline;
-        const char* panel3;
+        QString online;
+        QString dtOnline;
+        QString panel3;
     };
     const Expected expected[] = {
-        {1, "1", "14/03/2024", "14<>15"}, {1, "2", "14/03/2024", "14<>15"},
-        {1, "3", "14/03/2024", "14<>15"}, {0, "4", "15/03/2024", ""},
-        {0, "0", "15/03/2024", "15-15"},
+        {1, QStringLiteral("1"), QStringLiteral("14/03/2024"), QStringLiteral("14<>15")},
+        {1, QStringLiteral("2"), QStringLiteral("14/03/2024"), QStringLiteral("14<>15")},
+        {1, QStringLiteral("3"), QStringLiteral("14/03/2024"), QStringLiteral("14<>15")},
+        {0, QStringLiteral("4"), QStringLiteral("15/03/2024"), QStringLiteral("")},
+        {0, QStringLiteral("0"), QStringLiteral("15/03/2024"), QStringLiteral("15-15")},
     };
     int start = 0;
     for (const Expected& e : expected) {
@@ -368,9 +365,9 @@ void TestStartup::fiveStartsOnOneDay() {
         QVERIFY2(s.mainShown, where);
         QVERIFY2(F_Iniciar == nullptr && F_Splash == nullptr, where);
         QVERIFY2(s.refreshes == e.refreshes, where);
-        QVERIFY2(vizora(QStringLiteral("ONLINE")) == QLatin1String(e.online), where);
-        QVERIFY2(vizora(QStringLiteral("DT_ONLINE")) == QLatin1String(e.dtOnline), where);
-        QVERIFY2(s.panel3 == QLatin1String(e.panel3), where + " panel3=" + s.panel3.toUtf8());
+        QVERIFY2(vizora(QStringLiteral("ONLINE")) == e.online, where);
+        QVERIFY2(vizora(QStringLiteral("DT_ONLINE")) == e.dtOnline, where);
+        QVERIFY2(s.panel3 == e.panel3, where + " panel3=" + s.panel3.toUtf8());
     }
 }
 
@@ -455,7 +452,7 @@ void TestStartup::terminationDuringStartup() {
     QVERIFY(F_Iniciar == nullptr && F_Splash == nullptr);
     if (!message.isEmpty()) {
         QVERIFY2(t.messages().texts().contains(message),
-                 qPrintable(t.messages().texts().join('|')));
+                 qPrintable(t.messages().texts().join(QLatin1Char('|'))));
     }
 
     // Nothing of the ended start-up lingers: the next one in this process runs in full.
@@ -505,7 +502,8 @@ void TestStartup::logoAtCreation() {
 
     QCOMPARE(vizora(QStringLiteral("LOGO")), file);
     if (loads) {
-        QVERIFY2(t.messages().shown.isEmpty(), qPrintable(t.messages().texts().join('|')));
+        QVERIFY2(t.messages().shown.isEmpty(),
+                 qPrintable(t.messages().texts().join(QLatin1Char('|'))));
         QVERIFY(!window.IMGlogo->pixmap().isNull());
         QCOMPARE(window.IMGlogo->pixmap().size(), QSize(40, 30));
         QCOMPARE(window.STbarra->panelText(1), QStringLiteral("N"));
@@ -583,7 +581,8 @@ void TestStartup::waitForLockedDatabase() {
         QVERIFY(w->objectName() != QLatin1String("AguardandoBanco"));
     QCOMPARE(s.mainShown, starts);
     if (starts) {
-        QVERIFY2(t.messages().shown.isEmpty(), qPrintable(t.messages().texts().join('|')));
+        QVERIFY2(t.messages().shown.isEmpty(),
+                 qPrintable(t.messages().texts().join(QLatin1Char('|'))));
     } else {
         QCOMPARE(t.messages().shown.size(), 1);
         const ShownMessage shown = t.messages().shown.first();
@@ -624,9 +623,10 @@ void TestStartup::loginEndsTheProgram() {
         if (how == QLatin1String("sair")) {
             QTest::mouseClick(login->BTsair, Qt::LeftButton);
         } else if (how == QLatin1String("failures")) {
-            for (const char* name : {"ANA", "BIA", "CAU"}) {
+            for (const QString& name :
+                 {QStringLiteral("ANA"), QStringLiteral("BIA"), QStringLiteral("CAU")}) {
                 QTest::keyClicks(login->EDToperador, name);
-                QTest::keyClicks(login->EDTsenha, "X");
+                QTest::keyClicks(login->EDTsenha, QStringLiteral("X"));
                 QTest::keyClick(login->EDTsenha, Qt::Key_Return);
             }
         } else {

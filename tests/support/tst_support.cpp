@@ -20,21 +20,21 @@ private slots:
     void childFound() {
         QWidget form;
         auto* field = new QLineEdit(&form);
-        field->setObjectName("campo");
-        QCOMPARE(child<QLineEdit>(&form, "campo"), field);
+        field->setObjectName(QStringLiteral("campo"));
+        QCOMPARE(child<QLineEdit>(&form, QStringLiteral("campo")), field);
     }
     void childMissing() {
         QWidget form;
         new QLineEdit(&form);
-        form.findChild<QLineEdit*>()->setObjectName("campo");
-        (new QPushButton(&form))->setObjectName("botao");
-        CHILD_OR_RETURN(missing, QLineEdit, &form, "nada");
+        form.findChild<QLineEdit*>()->setObjectName(QStringLiteral("campo"));
+        (new QPushButton(&form))->setObjectName(QStringLiteral("botao"));
+        CHILD_OR_RETURN(missing, QLineEdit, &form, QStringLiteral("nada"));
         QFAIL("went on without the control");
     }
     void childOfAnotherClass() {
         QWidget form;
-        (new QLineEdit(&form))->setObjectName("campo");
-        CHILD_OR_RETURN(button, QPushButton, &form, "campo");
+        (new QLineEdit(&form))->setObjectName(QStringLiteral("campo"));
+        CHILD_OR_RETURN(button, QPushButton, &form, QStringLiteral("campo"));
         QFAIL("went on without the control");
     }
     void modalSeen() {
@@ -77,23 +77,26 @@ void TestSupport::helpersFailTheTest_data() {
     QTest::addColumn<QString>("probe");
     QTest::addColumn<bool>("passes");
     QTest::addColumn<QStringList>("output");
-    QTest::newRow("child found") << "childFound" << true << QStringList();
+    QTest::newRow("child found") << QStringLiteral("childFound") << true << QStringList();
     QTest::newRow("child missing")
-        << "childMissing" << false
-        << QStringList{"no child \"nada\" of class QLineEdit in QWidget; there are: campo, botao"};
+        << QStringLiteral("childMissing") << false
+        << QStringList{QStringLiteral(
+               "no child \"nada\" of class QLineEdit in QWidget; there are: campo, botao")};
     QTest::newRow("child of another class")
-        << "childOfAnotherClass" << false
-        << QStringList{"no child \"campo\" of class QPushButton in QWidget; there are: campo"};
-    QTest::newRow("modal seen") << "modalSeen" << true << QStringList();
+        << QStringLiteral("childOfAnotherClass") << false
+        << QStringList{QStringLiteral(
+               "no child \"campo\" of class QPushButton in QWidget; there are: campo")};
+    QTest::newRow("modal seen") << QStringLiteral("modalSeen") << true << QStringList();
     QTest::newRow("modal never shown")
-        << "modalNeverShown" << false
-        << QStringList{"no modal window QDialog showed before the test ended"};
+        << QStringLiteral("modalNeverShown") << false
+        << QStringList{QStringLiteral("no modal window QDialog showed before the test ended")};
     QTest::newRow("another modal in the way")
-        << "otherModalInTheWay" << false
-        << QStringList{"no modal window QInputDialog showed within 300 ms (the active modal "
-                       "window: QDialog)"};
-    QTest::newRow("failure inside the dialog")
-        << "failureInsideTheDialog" << false << QStringList{"checked inside"};
+        << QStringLiteral("otherModalInTheWay") << false
+        << QStringList{
+               QStringLiteral("no modal window QInputDialog showed within 300 ms (the active modal "
+                              "window: QDialog)")};
+    QTest::newRow("failure inside the dialog") << QStringLiteral("failureInsideTheDialog") << false
+                                               << QStringList{QStringLiteral("checked inside")};
 }
 
 void TestSupport::helpersFailTheTest() {
@@ -102,7 +105,7 @@ void TestSupport::helpersFailTheTest() {
     QFETCH(QStringList, output);
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kProbeVariable, "1");
+    environment.insert(QString::fromUtf8(kProbeVariable), QStringLiteral("1"));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QCoreApplication::applicationFilePath(), {probe});
@@ -113,12 +116,12 @@ void TestSupport::helpersFailTheTest() {
     QVERIFY2((process.exitCode() == 0) == passes, qPrintable(text));
     for (const QString& expected : output)
         QVERIFY2(text.contains(expected), qPrintable(text));
-    QVERIFY2(!text.contains("went on without"), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("went on without")), qPrintable(text));
     if (!passes) {
         // The failure points at the line of the test that used the helper.
         QVERIFY2(text.contains(QRegularExpression(
-                     "FAIL!  : SupportProbes::" + probe +
-                     R"(\(\) [^\n]*\n\s+Loc: \[[^\]]*tst_support.cpp\(\d+\)\])")),
+                     QStringLiteral("FAIL!  : SupportProbes::") + probe +
+                     QStringLiteral(R"(\(\) [^\n]*\n\s+Loc: \[[^\]]*tst_support.cpp\(\d+\)\])"))),
                  qPrintable(text));
     }
 }
