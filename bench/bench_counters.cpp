@@ -76,12 +76,12 @@ void fillDatabase(const QString& file) {
     const QStringList months = nomesDosMeses();
     Transaction transaction(db);
     QSqlQuery insert(db.handle());
-    insert.prepare(
+    insert.prepare(QStringLiteral(
         "INSERT INTO TB_MEI_RECEITAS (ID_TRANS, COM_VAL_CNF, COM_VAL_SNF, IND_VAL_CNF, "
         "IND_VAL_SNF, SER_VAL_CNF, SER_VAL_SNF, COM_TOTAL, IND_TOTAL, SERV_TOTAL, EMPRESA_NOME, "
         "RECEITAS_TOTAL, CNPJ, PERIODO, ANO, TIPO_LANC, TIPO_LANC_COD) VALUES (?, ?, ?, ?, ?, ?, "
         "?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int i = 0; i < kPostings; ++i) {
         const int company = i % kCompanyCount;
         const int month = (i / kCompanyCount) % 12;
@@ -102,7 +102,7 @@ void fillDatabase(const QString& file) {
             serCnf + serSnf,
             QString::fromUtf8(kCompanies[company]),
             comCnf + comSnf + indCnf + indSnf + serCnf + serSnf,
-            QStringLiteral("12.345.678/0001-%1").arg(company, 2, 10, QChar('0')),
+            QStringLiteral("12.345.678/0001-%1").arg(company, 2, 10, QLatin1Char('0')),
             months[month],
             QString::number(year),
             QStringLiteral("Receita bruta mensal"),

@@ -48,28 +48,28 @@ void bareTransaction(Database& db, qint64 number, const RevenueEntry& e) {
                            "EMPRESA_NOME, CNPJ, PERIODO, ANO, TIPO_LANC) VALUES (:n, :w, :wo, :t, "
                            ":t, :e, :c, :p, :a, :tl)")
                 .arg(a.withColumn, a.withoutColumn, a.totalColumn),
-            {{"n", number},
-             {"w", e.withDocument.units()},
-             {"wo", e.withoutDocument.units()},
-             {"t", total},
-             {"e", e.empresa},
-             {"c", e.cnpj},
-             {"p", e.periodo},
-             {"a", QString::number(e.ano)},
-             {"tl", QStringLiteral("LANÇAMENTOS COM E SEM NF")}});
+            {{QStringLiteral("n"), number},
+             {QStringLiteral("w"), e.withDocument.units()},
+             {QStringLiteral("wo"), e.withoutDocument.units()},
+             {QStringLiteral("t"), total},
+             {QStringLiteral("e"), e.empresa},
+             {QStringLiteral("c"), e.cnpj},
+             {QStringLiteral("p"), e.periodo},
+             {QStringLiteral("a"), QString::number(e.ano)},
+             {QStringLiteral("tl"), QStringLiteral("LANÇAMENTOS COM E SEM NF")}});
     db.exec(QStringLiteral("INSERT INTO %1 (ID_TRANS, DATA, DESCRICAO_CNF, DESCRICAO_SNF, "
                            "COM_NF_VALOR, SEM_NF_VALOR, TOTAL, PERIODO, ANO, OBS) VALUES (:n, :d, "
                            ":dc, :ds, :w, :wo, :t, :p, :a, '')")
                 .arg(a.detailTable),
-            {{"n", number},
-             {"d", e.day.toString(Qt::ISODate)},
-             {"dc", e.withCaption},
-             {"ds", e.withoutCaption},
-             {"w", e.withDocument.units()},
-             {"wo", e.withoutDocument.units()},
-             {"t", total},
-             {"p", e.periodo},
-             {"a", e.ano}});
+            {{QStringLiteral("n"), number},
+             {QStringLiteral("d"), e.day.toString(Qt::ISODate)},
+             {QStringLiteral("dc"), e.withCaption},
+             {QStringLiteral("ds"), e.withoutCaption},
+             {QStringLiteral("w"), e.withDocument.units()},
+             {QStringLiteral("wo"), e.withoutDocument.units()},
+             {QStringLiteral("t"), total},
+             {QStringLiteral("p"), e.periodo},
+             {QStringLiteral("a"), e.ano}});
     tx.commit();
 }
 

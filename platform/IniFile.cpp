@@ -144,7 +144,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         return true;
     });
     if (keyLine) {
-        const QString existingKey = lines[*keyLine].left(lines[*keyLine].indexOf('=')).trimmed();
+        const QString existingKey =
+            lines[*keyLine].left(lines[*keyLine].indexOf(QLatin1Char('='))).trimmed();
         lines[*keyLine] = existingKey + QLatin1Char('=') + value;
     } else {
         // After the section's last entry, or a new section at the end of the file.

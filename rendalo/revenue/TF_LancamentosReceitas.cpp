@@ -746,9 +746,11 @@ void TF_LancamentosReceitas::atualizaReceitas() {
 }
 
 int TF_LancamentosReceitas::NomeMesParaNumero(const QString& NomeMes) {
-    static const QStringList plain = {"Janeiro",  "Fevereiro", "Marco",    "Abril",
-                                      "Maio",     "Junho",     "Julho",    "Agosto",
-                                      "Setembro", "Outubro",   "Novembro", "Dezembro"};
+    static const QStringList plain = {
+        QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Marco"),
+        QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
+        QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
+        QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
     const QString name = RemoverAcentos(NomeMes);
     for (int i = 0; i < plain.size(); ++i)
         if (name.compare(plain[i], Qt::CaseInsensitive) == 0)
@@ -757,9 +759,11 @@ int TF_LancamentosReceitas::NomeMesParaNumero(const QString& NomeMes) {
 }
 
 QString TF_LancamentosReceitas::NomeMes(int Mes) {
-    static const QStringList accented = {"Janeiro",  "Fevereiro", "Março",    "Abril",
-                                         "Maio",     "Junho",     "Julho",    "Agosto",
-                                         "Setembro", "Outubro",   "Novembro", "Dezembro"};
+    static const QStringList accented = {
+        QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
+        QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
+        QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
+        QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
     if (Mes < 1 || Mes > 12)
         return {};
     return accented[Mes - 1];
