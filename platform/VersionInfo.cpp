@@ -1,19 +1,10 @@
 #include "platform/VersionInfo.h"
+#include "platform/VersionBlock.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <cstdint>
 #include <functional>
-
-extern "C" {
-struct RendaloFileVersionBlock {
-    unsigned char marker[16];
-    std::uint32_t versionMS;
-    std::uint32_t versionLS;
-};
-extern const RendaloFileVersionBlock rendaloFileVersionBlock;
-}
 
 namespace {
 

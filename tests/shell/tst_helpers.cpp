@@ -22,6 +22,7 @@ private slots:
     void getBuildInfo_data();
     void getBuildInfo();
     void getBuildInfoOfTheRunningProgram();
+    void eachProgramCarriesItsOwnVersion();
 };
 
 void TestHelpers::formatarMoeda_data() {
@@ -204,6 +205,25 @@ void TestHelpers::getBuildInfoOfTheRunningProgram() {
     plain.close();
     QCOMPARE(::getBuildInfo(plain.fileName()), QString());
     QCOMPARE(::getBuildInfo(dir.filePath(QStringLiteral("missing"))), QString());
+}
+
+// Each executable carries one version block, of its own version: the probe is built as 2.3.4.5,
+// Rendalo and this test with the project's version.
+void TestHelpers::eachProgramCarriesItsOwnVersion() {
+    const QByteArray marker = versionBlockBytes({}).left(16);
+    const auto blocksIn = [&](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count(marker) : -1;
+    };
+    const QString probe = QString::fromUtf8(VERSION_PROBE);
+    const QString rendalo = QString::fromUtf8(RENDALO_PROGRAM);
+    QCOMPARE(readFileVersion(probe), std::optional(FileVersion{2, 3, 4, 5}));
+    QCOMPARE(::getBuildInfo(probe), QStringLiteral("2.3.4.5"));
+    QCOMPARE(readFileVersion(rendalo), std::optional(builtVersion()));
+    QCOMPARE(readFileVersion(QCoreApplication::applicationFilePath()),
+             std::optional(builtVersion()));
+    for (const QString& path : {probe, rendalo, QCoreApplication::applicationFilePath()})
+        QCOMPARE(blocksIn(path), 1);
 }
 
 QTEST_MAIN(TestHelpers)
