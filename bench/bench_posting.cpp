@@ -13,7 +13,7 @@
 #include "bench/BenchStats.h"
 #include "tests/support/Fixtures.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -76,9 +76,7 @@ void bareTransaction(Database& db, qint64 number, const RevenueEntry& e) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    QCoreApplication application(argc, argv);
     const int postings = argc > 1 ? std::max(10, atoi(argv[1])) : 200;
 
     // Two databases side by side on the same disk, made from the same schema.

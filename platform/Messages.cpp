@@ -2,35 +2,57 @@
 
 #include "platform/Error.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <QtGlobal>
 
 namespace {
-std::unique_ptr<Messages>& current() {
-    static std::unique_ptr<Messages> service = std::make_unique<ScreenMessages>();
+// Messages written to the log, for programs without windows.
+class LogMessages : public Messages {
+public:
+    void information(const QString& text, const QString& caption, const QString& detail) override {
+        write("informação", text, caption, detail);
+    }
+    void warning(const QString& text, const QString& caption, const QString& detail) override {
+        write("aviso", text, caption, detail);
+    }
+    void error(const QString& text, const QString& caption, const QString& detail) override {
+        write("erro", text, caption, detail);
+    }
+    bool question(const QString& text, const QString& caption) override {
+        write("pergunta (respondida Não)", text, caption, {});
+        return false;
+    }
+
+private:
+    static void write(const char* kind, const QString& text, const QString& caption,
+                      const QString& detail) {
+        qWarning("%s: %s%s%s", kind,
+                 qUtf8Printable(caption.isEmpty() ? text : caption + QStringLiteral(": ") + text),
+                 detail.isEmpty() ? "" : " — ", qUtf8Printable(detail));
+    }
+};
+
+std::unique_ptr<Messages>& installed() {
+    static std::unique_ptr<Messages> service;
     return service;
 }
 
-QString captionOr(const QString& caption) {
-    return caption.isNull() ? QApplication::applicationName() : caption;
-}
-
-void showBox(QMessageBox::Icon icon, const QString& text, const QString& caption,
-             const QString& detail) {
-    QMessageBox box(icon, captionOr(caption), text, QMessageBox::Ok, QApplication::activeWindow());
-    if (!detail.isEmpty())
-        box.setDetailedText(detail);
-    box.exec();
+std::unique_ptr<Messages>& fallback() {
+    static std::unique_ptr<Messages> service = std::make_unique<LogMessages>();
+    return service;
 }
 } // namespace
 
 Messages& Messages::instance() {
-    return *current();
+    return installed() ? *installed() : *fallback();
 }
 
 std::unique_ptr<Messages> Messages::install(std::unique_ptr<Messages> messages) {
-    std::swap(current(), messages);
+    std::swap(installed(), messages);
     return messages;
+}
+
+void Messages::setFallback(std::unique_ptr<Messages> messages) {
+    fallback() = messages ? std::move(messages) : std::make_unique<LogMessages>();
 }
 
 void showError(const std::exception& e) {
@@ -45,22 +67,4 @@ bool guarded(const std::function<void()>& action) {
         showError(e);
         return false;
     }
-}
-
-void ScreenMessages::information(const QString& text, const QString& caption,
-                                 const QString& detail) {
-    showBox(QMessageBox::Information, text, caption, detail);
-}
-
-void ScreenMessages::warning(const QString& text, const QString& caption, const QString& detail) {
-    showBox(QMessageBox::Warning, text, caption, detail);
-}
-
-void ScreenMessages::error(const QString& text, const QString& caption, const QString& detail) {
-    showBox(QMessageBox::Critical, text, caption, detail);
-}
-
-bool ScreenMessages::question(const QString& text, const QString& caption) {
-    return QMessageBox::question(QApplication::activeWindow(), captionOr(caption), text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }

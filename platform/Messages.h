@@ -6,8 +6,6 @@
 #include <functional>
 #include <memory>
 
-class QWidget;
-
 // Every message box of the program goes through here; tests install a scripted replacement that
 // records each text and answers questions from a queue. A detail text, when given, says what lies
 // behind the message (the file and the reason) for whoever has to set things right; the box
@@ -26,8 +24,11 @@ public:
     virtual bool question(const QString& text, const QString& caption = {}) = 0;
 
     static Messages& instance();
-    // Replaces the service; returns the one it replaced.
+    // Replaces the service; returns the one it replaced (empty when none was installed).
     static std::unique_ptr<Messages> install(std::unique_ptr<Messages> messages);
+    // The service used while none is installed. Without one, messages go to the log and every
+    // question is answered No (a program without windows).
+    static void setFallback(std::unique_ptr<Messages> messages);
 };
 
 // The application's standard error box for an exception that ended an action.
@@ -36,12 +37,3 @@ void showError(const std::exception& e);
 // Runs an action the way an event handler runs: an exception ends the action and reaches the user
 // through the standard error box. Returns false when the action failed.
 bool guarded(const std::function<void()>& action);
-
-// Message boxes on the screen, parented to the active window.
-class ScreenMessages : public Messages {
-public:
-    void information(const QString& text, const QString& caption, const QString& detail) override;
-    void warning(const QString& text, const QString& caption, const QString& detail) override;
-    void error(const QString& text, const QString& caption, const QString& detail) override;
-    bool question(const QString& text, const QString& caption) override;
-};

@@ -3,7 +3,6 @@
 #include "platform/Application.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
-#include "rendalo/data/TF_Conecta.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -159,6 +158,17 @@ QString TDM::databaseAt(const QString& location) {
     return location;
 }
 
+namespace {
+std::function<void()>& setupWindow() {
+    static std::function<void()> show;
+    return show;
+}
+} // namespace
+
+void TDM::setSetupWindow(std::function<void()> show) {
+    setupWindow() = std::move(show);
+}
+
 QList<Dataset*> TDM::tables() const {
     return {TB_Instituicao, TB_usuario,    TBcomercio,  TBindustria,
             TBservico,      TBmeiReceitas, TBrelatorio, TBcompras};
@@ -171,8 +181,14 @@ void TDM::DataModuleCreate() {
         pConexao = ini.readString(QStringLiteral("Conexao"), QStringLiteral("Modo"));
     if (pConexao.isEmpty()) {
         Con.setFileName(programDatabase());
-        TF_Conecta setup;
-        setup.exec();
+        if (setupWindow()) {
+            setupWindow()();
+        } else {
+            Messages::instance().error(
+                QStringLiteral("A conexão com o banco de dados ainda não foi configurada."), {},
+                baseServPath());
+            app::terminate();
+        }
         return;
     }
     if (pConexao == kServidor) {

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 // The data module: the program's one database connection and the tables and queries the windows
 // share, each with its data source for grids and bound controls.
 class TDM : public QObject {
@@ -20,6 +22,10 @@ public:
     ~TDM() override;
 
     void DataModuleCreate();
+    // The first start's connection setup: shown by DataModuleCreate when BaseServ.ini gives no
+    // mode, it returns once it connected (through conectaSEVIDOR) or termination was requested.
+    // The windows install it; a program without one ends at a first start.
+    static void setSetupWindow(std::function<void()> show);
     // Rewrites BaseServ.ini, reconnects Con to the file set by the caller and opens every table;
     // a failure to connect shows "Houve Problemas ao conectar a base de dados!" with the cause
     // as its detail and requests termination. A BaseServ.ini that cannot be written only warns.

@@ -19,6 +19,13 @@
 
 TF_Conecta* F_Conecta = nullptr;
 
+void installConnectionSetup() {
+    TDM::setSetupWindow([] {
+        TF_Conecta setup;
+        setup.exec();
+    });
+}
+
 TF_Conecta::TF_Conecta(QWidget* parent) : QDialog(parent) {
     F_Conecta = this;
     setObjectName(QStringLiteral("F_Conecta"));

@@ -53,3 +53,6 @@ private:
 };
 
 extern TF_Conecta* F_Conecta;
+
+// Makes the data module show this window at a first start.
+void installConnectionSetup();

@@ -3,8 +3,10 @@
 #include "platform/Application.h"
 #include "platform/BrFormat.h"
 #include "platform/KeyFilter.h"
+#include "platform/ScreenMessages.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/data/Database.h"
+#include "rendalo/data/TF_Conecta.h"
 #include "rendalo/shell/TF_Iniciar.h"
 #include "rendalo/shell/TF_Splash.h"
 
@@ -70,7 +72,13 @@ private:
 };
 } // namespace
 
+void installWindowServices() {
+    Messages::setFallback(std::make_unique<ScreenMessages>());
+    installConnectionSetup();
+}
+
 void prepareApplication(QApplication& application) {
+    installWindowServices();
     application.setApplicationName(QStringLiteral("Orvel"));
     QLocale::setDefault(br::locale());
     installEnterPressesButtons(&application);

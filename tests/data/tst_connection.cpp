@@ -7,6 +7,7 @@
 #include "rendalo/data/Database.h"
 #include "rendalo/data/TF_Conecta.h"
 #include "rendalo/data/TF_Diretorio.h"
+#include "rendalo/shell/Startup.h"
 #include "rendalo/shell/TF_Iniciar.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TestSupport.h"
@@ -18,6 +19,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -112,6 +114,7 @@ private slots:
     void folderPickerStartFolder();
 
     void programsShareOneFile();
+    void firstStartWithoutWindows();
 
 private:
     // Creates the data module. When it shows the setup window, `steps` act on it (or, without
@@ -1098,4 +1101,19 @@ void TestConnection::programsShareOneFile() {
 }
 
 QTEST_MAIN(TestConnection)
+void TestConnection::firstStartWithoutWindows() {
+    // A program of the core alone has no setup window to show: it says so and ends.
+    TDM::setSetupWindow({});
+    const auto restore = qScopeGuard([] { installWindowServices(); });
+    createDataModule();
+    QVERIFY(!setupShown_);
+    QVERIFY(app::terminated());
+    QVERIFY(!dm_->Con.isOpen());
+    QCOMPARE(
+        app_->messages().texts(),
+        QStringList{QStringLiteral("A conexão com o banco de dados ainda não foi configurada.")});
+    QCOMPARE(app_->messages().shown.first().kind, QStringLiteral("error"));
+    QVERIFY(!QFile::exists(TDM::baseServPath()));
+}
+
 #include "tst_connection.moc"

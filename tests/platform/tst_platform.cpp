@@ -5,6 +5,7 @@
 #include "platform/FocusHighlight.h"
 #include "platform/FormActivation.h"
 #include "platform/IniFile.h"
+#include "platform/Messages.h"
 #include "platform/TypeName.h"
 #include "tests/support/TestSupport.h"
 
@@ -37,6 +38,7 @@ private slots:
     void firstShowingActivatesWithoutFocus();
     void terminationEndsEveryLoop_data();
     void terminationEndsEveryLoop();
+    void messagesWithoutWindowsGoToTheLog();
     void typeNamesAsTheSourceWritesThem_data();
     void typeNamesAsTheSourceWritesThem();
 };
@@ -49,6 +51,19 @@ protected:
     void reject() override {}
 };
 } // namespace
+
+void TestPlatform::messagesWithoutWindowsGoToTheLog() {
+    // With no service installed and no windows to lend theirs, a message is logged and a
+    // question is answered No, never left waiting for a box nobody can see.
+    std::unique_ptr<Messages> installed = Messages::install(nullptr);
+    Messages::setFallback(nullptr);
+    QTest::ignoreMessage(QtWarningMsg, "erro: CONEXÃO FALHOU: sem banco — BD.mdb");
+    Messages::instance().error(QStringLiteral("sem banco"), QStringLiteral("CONEXÃO FALHOU"),
+                               QStringLiteral("BD.mdb"));
+    QTest::ignoreMessage(QtWarningMsg, "pergunta (respondida Não): Continuar?");
+    QVERIFY(!Messages::instance().question(QStringLiteral("Continuar?")));
+    Messages::install(std::move(installed));
+}
 
 void TestPlatform::terminationEndsEveryLoop_data() {
     QTest::addColumn<bool>("insideMainLoop");

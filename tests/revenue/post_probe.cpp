@@ -5,14 +5,12 @@
 #include "rendalo/data/DataModule.h"
 #include "tests/support/Fixtures.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    QCoreApplication application(argc, argv);
     if (argc != 4) {
         std::fprintf(stderr, "uso: post-probe PASTA QUANTIDADE ATIVIDADE\n");
         return 2;

@@ -8,6 +8,7 @@
 #include "rendalo/data/Database.h"
 #include "rendalo/data/Schema.h"
 #include "rendalo/revenue/TF_LancamentosReceitas.h"
+#include "rendalo/shell/Startup.h"
 #include "rendalo/shell/TF_Iniciar.h"
 #include "rendalo/update/UpdateHooks.h"
 
@@ -116,8 +117,9 @@ TestApp::TestApp(bool withDatabase) {
     Clock::setFixed({});
     update::setStartupCheck({});
     update::setVersionRefresh({});
-    // The program's start-up installs it on its application; every window counts on it.
+    // The program's start-up installs these; every window counts on them.
     installEnterPressesButtons(qApp);
+    installWindowServices();
     if (withDatabase)
         createDatabase(databasePath());
 }
