@@ -2,6 +2,7 @@
 
 #include "rendalo/data/DatasetModel.h"
 
+#include <QPointer>
 #include <QTableView>
 
 class Dataset;
@@ -57,7 +58,8 @@ private:
     void fitColumns();
     int neededWidth(int column) const;
     bool elided(const QModelIndex& index) const;
-    DatasetModel* source_ = nullptr;
+    // The data module owns the model; a grid may outlive it when the program ends.
+    QPointer<DatasetModel> source_;
     QList<Column> columns_;
     bool enterMovesColumn_ = false;
 };
