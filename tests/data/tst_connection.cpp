@@ -934,26 +934,11 @@ void TestConnection::lockedDatabase() {
 
     // Another program holds the file exclusively, on a thread of its own, for a while or until
     // this start-up is over.
-    std::atomic<bool> locked = false;
-    std::atomic<bool> over = false;
-    std::thread other([&] {
-        Database db;
-        db.open(file);
-        db.exec(QStringLiteral("BEGIN EXCLUSIVE"));
-        locked = true;
-        if (holdMs < 0) {
-            while (!over)
-                std::this_thread::sleep_for(10ms);
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
-        }
-        db.exec(QStringLiteral("ROLLBACK"));
-    });
-    QTRY_VERIFY(locked);
-
-    createDataModule();
-    over = true;
-    other.join();
+    {
+        ExclusiveLockHolder other(file, holdMs);
+        QTRY_VERIFY(other.ready());
+        createDataModule();
+    }
     Database::setWaitNotice({});
     Database::setBusyTimeout(0ms);
 

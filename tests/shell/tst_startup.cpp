@@ -540,30 +540,12 @@ void TestStartup::waitForLockedDatabase() {
     Database::setBusyTimeout(holdMs < 0 ? 800ms : 20s);
     const auto resetTimeout = qScopeGuard([] { Database::setBusyTimeout(0ms); });
 
-    std::atomic<bool> locked = holdMs == 0;
-    std::atomic<bool> over = false;
-    std::thread other;
-    if (holdMs != 0) {
-        other = std::thread([&] {
-            Database db;
-            db.open(t.databasePath());
-            db.exec(QStringLiteral("BEGIN EXCLUSIVE"));
-            locked = true;
-            if (holdMs < 0) {
-                while (!over)
-                    std::this_thread::sleep_for(10ms);
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
-            }
-            db.exec(QStringLiteral("ROLLBACK"));
-        });
+    StartOutcome s;
+    {
+        ExclusiveLockHolder other(t.databasePath(), holdMs);
+        QTRY_VERIFY(other.ready());
+        s = startOn(QDate(2024, 3, 15));
     }
-    QTRY_VERIFY(locked);
-
-    const StartOutcome s = startOn(QDate(2024, 3, 15));
-    over = true;
-    if (other.joinable())
-        other.join();
 
     QVERIFY(!s.timedOut);
     // While it waits the screen says so, under the busy cursor.

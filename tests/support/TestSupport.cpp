@@ -108,6 +108,30 @@ void createDatabase(const QString& path) {
     Schema::instance().createDatabaseFile(path);
 }
 
+ExclusiveLockHolder::ExclusiveLockHolder(const QString& file, int holdMs) : ready_(holdMs == 0) {
+    if (holdMs == 0)
+        return;
+    thread_ = std::thread([this, file, holdMs] {
+        Database db;
+        db.open(file);
+        db.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        ready_ = true;
+        if (holdMs < 0) {
+            while (!over_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+        }
+        db.exec(QStringLiteral("ROLLBACK"));
+    });
+}
+
+ExclusiveLockHolder::~ExclusiveLockHolder() {
+    over_ = true;
+    if (thread_.joinable())
+        thread_.join();
+}
+
 TestApp::TestApp(bool withDatabase) {
     auto scripted = std::make_unique<ScriptedMessages>();
     messages_ = scripted.get();

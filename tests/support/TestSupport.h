@@ -14,9 +14,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <source_location>
+#include <thread>
 
 // A message shown to the user.
 struct ShownMessage {
@@ -128,6 +130,24 @@ private:
 
 // Makes a database file with every table at the path.
 void createDatabase(const QString& path);
+
+// Another program holding a database file exclusively, from a thread of its own: for holdMs
+// milliseconds, or (holdMs < 0) until the holder goes. holdMs == 0 takes no lock at all.
+class ExclusiveLockHolder {
+public:
+    ExclusiveLockHolder(const QString& file, int holdMs);
+    ~ExclusiveLockHolder();
+    ExclusiveLockHolder(const ExclusiveLockHolder&) = delete;
+    ExclusiveLockHolder& operator=(const ExclusiveLockHolder&) = delete;
+
+    // Whether the lock is held (or none was asked for); a test waits for it before going on.
+    bool ready() const { return ready_; }
+
+private:
+    std::atomic<bool> ready_;
+    std::atomic<bool> over_ = false;
+    std::thread thread_;
+};
 
 // A child by objectName. When it is missing, the running test fails with the names that exist
 // (at the caller's line) and the answer is nullptr: use CHILD_OR_RETURN where the test cannot go
