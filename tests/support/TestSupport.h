@@ -1,74 +1,30 @@
 #pragma once
 
-#include "platform/Messages.h"
+#include "tests/support/CoreTestSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileDevice>
 #include <QList>
 #include <QObject>
-#include <QQueue>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <source_location>
-#include <thread>
 
-// A message shown to the user.
-struct ShownMessage {
-    QString kind; // "information", "warning", "error", "question"
-    QString caption;
-    QString text;
-    QString detail; // the cause behind the message, when one was given
-};
-
-// Records every message and answers questions from a queue (Yes = true). A question with no
-// answer queued is recorded in unansweredQuestions and answered No.
-class ScriptedMessages : public Messages {
-public:
-    void information(const QString& text, const QString& caption, const QString& detail) override;
-    void warning(const QString& text, const QString& caption, const QString& detail) override;
-    void error(const QString& text, const QString& caption, const QString& detail) override;
-    bool question(const QString& text, const QString& caption) override;
-
-    QStringList texts() const;
-    QList<ShownMessage> shown;
-    QQueue<bool> answers;
-    QStringList unansweredQuestions;
-};
-
-// A fresh application folder for one test: a temporary folder set as the program's folder, with
-// Base/BD.mdb made from schema.sql unless told otherwise; scripted messages; a clean termination
-// flag, clock and update steps. Everything is put back when it goes.
-class TestApp {
+// The program's windows in a fresh application folder: what CoreTestApp gives, and the window
+// services start-up installs (on-screen message fallback, Enter presses buttons), no update
+// steps; at its end every awaited modal window must have shown.
+class TestApp : public CoreTestApp {
 public:
     explicit TestApp(bool withDatabase = true);
-    ~TestApp();
-
-    QString folder() const; // with trailing separator
-    QString path(const QString& relative) const;
-    QString databasePath() const { return path(QStringLiteral("Base/BD.mdb")); }
-    ScriptedMessages& messages() { return *messages_; }
+    ~TestApp() override;
 
     // Puts a small picture where the main window looks for the default logo.
     bool writeLogo() const;
-    // Writes BaseServ.ini with the given mode (and acesso/banco = the folder).
-    void writeBaseServ(const QString& modo) const;
-    // Runs SQL on the test database through a connection of its own.
-    void sql(const QString& statement) const;
-    QVariant scalar(const QString& statement) const;
-    static QString readFile(const QString& path);
-
-private:
-    QTemporaryDir dir_;
-    ScriptedMessages* messages_;
-    std::unique_ptr<Messages> previous_;
 };
 
 class TF_Iniciar;
@@ -99,55 +55,6 @@ template <typename Window> Buttons buttonsOf(const Window* w) {
 namespace QTest {
 template <> char* toString(const Buttons& b);
 }
-
-// File permissions that really refuse, even when the tests run as root (whom permission bits do
-// not stop): while this lives, this thread's file accesses are checked as those of an ordinary
-// user, and a path given by refuse() keeps only read and search permission. What the program
-// must still reach is opened to everybody (allow()). Permissions are put back at the end.
-class OrdinaryUserFiles {
-public:
-    OrdinaryUserFiles();
-    ~OrdinaryUserFiles();
-    OrdinaryUserFiles(const OrdinaryUserFiles&) = delete;
-    OrdinaryUserFiles& operator=(const OrdinaryUserFiles&) = delete;
-
-    // False when running as root and the switch to an ordinary user was refused.
-    bool ready() const { return ready_; }
-    // Read and write (and search, for a folder) for everybody.
-    void allow(const QString& path);
-    // Read (and search, for a folder) only.
-    void refuse(const QString& path);
-    // Takes the thread's file accesses to the ordinary user (when running as root).
-    void begin();
-
-private:
-    void set(const QString& path, bool writable);
-    QList<QPair<QString, QFileDevice::Permissions>> saved_;
-    bool root_ = false;
-    bool ready_ = true;
-    bool switched_ = false;
-};
-
-// Makes a database file with every table at the path.
-void createDatabase(const QString& path);
-
-// Another program holding a database file exclusively, from a thread of its own: for holdMs
-// milliseconds, or (holdMs < 0) until the holder goes. holdMs == 0 takes no lock at all.
-class ExclusiveLockHolder {
-public:
-    ExclusiveLockHolder(const QString& file, int holdMs);
-    ~ExclusiveLockHolder();
-    ExclusiveLockHolder(const ExclusiveLockHolder&) = delete;
-    ExclusiveLockHolder& operator=(const ExclusiveLockHolder&) = delete;
-
-    // Whether the lock is held (or none was asked for); a test waits for it before going on.
-    bool ready() const { return ready_; }
-
-private:
-    std::atomic<bool> ready_;
-    std::atomic<bool> over_ = false;
-    std::thread thread_;
-};
 
 // A child by objectName. When it is missing, the running test fails with the names that exist
 // (at the caller's line) and the answer is nullptr: use CHILD_OR_RETURN where the test cannot go
