@@ -1,8 +1,8 @@
 #include "rendalo/data/DataModule.h"
 
 #include "platform/Application.h"
+#include "platform/Error.h"
 #include "platform/IniFile.h"
-#include "platform/Messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -158,62 +158,49 @@ QString TDM::databaseAt(const QString& location) {
     return location;
 }
 
-namespace {
-std::function<void()>& setupWindow() {
-    static std::function<void()> show;
-    return show;
-}
-} // namespace
-
-void TDM::setSetupWindow(std::function<void()> show) {
-    setupWindow() = std::move(show);
-}
-
 QList<Dataset*> TDM::tables() const {
     return {TB_Instituicao, TB_usuario,    TBcomercio,  TBindustria,
             TBservico,      TBmeiReceitas, TBrelatorio, TBcompras};
 }
 
-void TDM::DataModuleCreate() {
+ConnectionOutcome TDM::DataModuleCreate() {
     vSource = app::folder();
     const IniFile ini(baseServPath());
     if (ini.exists())
         pConexao = ini.readString(QStringLiteral("Conexao"), QStringLiteral("Modo"));
-    if (pConexao.isEmpty()) {
-        Con.setFileName(programDatabase());
-        if (setupWindow()) {
-            setupWindow()();
-        } else {
-            Messages::instance().error(
-                QStringLiteral("A conexão com o banco de dados ainda não foi configurada."), {},
-                baseServPath());
-            app::terminate();
-        }
-        return;
-    }
     if (pConexao == kServidor) {
         vSource = app::folder();
         Con.setFileName(programDatabase());
-        conectaSEVIDOR();
-    } else if (pConexao == kEstacao) {
+        return conectaSEVIDOR();
+    }
+    if (pConexao == kEstacao) {
         // A workstation works on the shared file it was set up with: SQLite has no linked
         // tables, so a database of its own would silently split the books between computers.
         vSource = ini.readString(QStringLiteral("acesso"), QStringLiteral("banco"));
         Con.setFileName(databaseAt(vSource));
-        conectaSEVIDOR();
+        return conectaSEVIDOR();
     }
+    if (pConexao.isEmpty()) {
+        // The first start: its setup decides.
+        Con.setFileName(programDatabase());
+        connection_ = {ConnectionOutcome::State::NeedsSetup, {}, {}};
+    } else {
+        connection_ = {ConnectionOutcome::State::OtherMode, {}, {}};
+    }
+    return connection_;
 }
 
-void TDM::conectaSEVIDOR() {
+ConnectionOutcome TDM::conectaSEVIDOR() {
+    ConnectionOutcome outcome;
     // The settings are written before connecting; a file that cannot be written does not keep
     // the program from working with a database that opens, but the user learns of it.
-    QString settingsFailure;
     try {
         IniFile ini(baseServPath());
         ini.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), vSource);
         ini.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"), pConexao);
     } catch (const std::exception& e) {
-        settingsFailure = errorText(e);
+        outcome.settingsFailure = errorText(e);
+        qWarning("conectaSEVIDOR: %s", qUtf8Printable(outcome.settingsFailure));
     }
     QString cause;
     try {
@@ -243,18 +230,9 @@ void TDM::conectaSEVIDOR() {
     }
     if (!cause.isEmpty()) {
         qWarning("conectaSEVIDOR: %s", qUtf8Printable(cause));
-        if (!settingsFailure.isEmpty())
-            cause += QStringLiteral("\n\n") + settingsFailure;
-        Messages::instance().error(QStringLiteral("Houve Problemas ao conectar a base de dados!"),
-                                   QStringLiteral("CONEXÃO FALHOU"), cause);
-        app::terminate();
-        return;
+        outcome.state = ConnectionOutcome::State::Failed;
+        outcome.cause = cause;
     }
-    if (!settingsFailure.isEmpty()) {
-        qWarning("conectaSEVIDOR: %s", qUtf8Printable(settingsFailure));
-        Messages::instance().warning(
-            QStringLiteral("Não foi possível gravar as configurações de conexão (BaseServ.ini). "
-                           "O banco de dados foi aberto e o trabalho pode continuar."),
-            {}, settingsFailure);
-    }
+    connection_ = outcome;
+    return outcome;
 }

@@ -8,7 +8,24 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
+// What connecting came to. The data module shows nothing itself: whoever connects shows the
+// setup window or the messages (see ConnectionReport in the windows).
+struct ConnectionOutcome {
+    enum class State {
+        Connected,  // the database is open and every table read
+        NeedsSetup, // BaseServ.ini gives no mode: the first start's setup decides
+        Failed,     // the database did not open or does not serve this program: see cause
+        OtherMode,  // BaseServ.ini names a mode other than "servidor" and "estação" (spelled
+                    // exactly so): nothing is connected and no setup is offered
+    };
+    State state = State::Connected;
+    // Why connecting failed, for the user, with the engine's own text.
+    QString cause;
+    // BaseServ.ini could not be written; the connection itself may have succeeded.
+    QString settingsFailure;
+
+    bool connected() const { return state == State::Connected; }
+};
 
 // The data module: the program's one database connection and the tables and queries the windows
 // share, each with its data source for grids and bound controls.
@@ -16,20 +33,17 @@ class TDM : public QObject {
     Q_OBJECT
 public:
     // Creating the module runs DataModuleCreate: it reads BaseServ.ini and connects (a server to
-    // the database under the program folder, a workstation to the shared file stored there), or
-    // shows the connection setup window on the first start.
+    // the database under the program folder, a workstation to the shared file stored there);
+    // connection() says what came of it.
     explicit TDM(QObject* parent = nullptr);
     ~TDM() override;
 
-    void DataModuleCreate();
-    // The first start's connection setup: shown by DataModuleCreate when BaseServ.ini gives no
-    // mode, it returns once it connected (through conectaSEVIDOR) or termination was requested.
-    // The windows install it; a program without one ends at a first start.
-    static void setSetupWindow(std::function<void()> show);
-    // Rewrites BaseServ.ini, reconnects Con to the file set by the caller and opens every table;
-    // a failure to connect shows "Houve Problemas ao conectar a base de dados!" with the cause
-    // as its detail and requests termination. A BaseServ.ini that cannot be written only warns.
-    void conectaSEVIDOR();
+    ConnectionOutcome DataModuleCreate();
+    // Rewrites BaseServ.ini, reconnects Con to the file set by the caller and opens every table.
+    // A BaseServ.ini that cannot be written does not stop the connection.
+    ConnectionOutcome conectaSEVIDOR();
+    // What the last connection attempt came to.
+    const ConnectionOutcome& connection() const { return connection_; }
 
     // The tables opened when connecting, in the order they are opened.
     QList<Dataset*> tables() const;
@@ -98,6 +112,7 @@ public:
     static QString annualSumsSql();
 
 private:
+    ConnectionOutcome connection_;
     Dataset* table(const QString& name, const QString& table, DatasetModel*& source,
                    const QString& sourceName);
     Dataset* query(const QString& name, const QString& sql, DatasetModel*& source,

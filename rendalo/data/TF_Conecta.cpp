@@ -6,8 +6,8 @@
 #include "platform/Messages.h"
 #include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
+#include "rendalo/data/PickerTarget.h"
 #include "rendalo/data/TF_Diretorio.h"
-#include "rendalo/shell/TF_Iniciar.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -19,11 +19,34 @@
 
 TF_Conecta* F_Conecta = nullptr;
 
-void installConnectionSetup() {
-    TDM::setSetupWindow([] {
+bool reportConnection(const ConnectionOutcome& outcome) {
+    switch (outcome.state) {
+    case ConnectionOutcome::State::NeedsSetup: {
         TF_Conecta setup;
         setup.exec();
-    });
+        return DM && DM->connection().connected();
+    }
+    case ConnectionOutcome::State::Failed: {
+        QString detail = outcome.cause;
+        if (!outcome.settingsFailure.isEmpty())
+            detail += QStringLiteral("\n\n") + outcome.settingsFailure;
+        Messages::instance().error(QStringLiteral("Houve Problemas ao conectar a base de dados!"),
+                                   QStringLiteral("CONEXÃO FALHOU"), detail);
+        app::terminate();
+        return false;
+    }
+    case ConnectionOutcome::State::Connected:
+        if (!outcome.settingsFailure.isEmpty())
+            Messages::instance().warning(
+                QStringLiteral("Não foi possível gravar as configurações de conexão "
+                               "(BaseServ.ini). O banco de dados foi aberto e o trabalho pode "
+                               "continuar."),
+                {}, outcome.settingsFailure);
+        return true;
+    case ConnectionOutcome::State::OtherMode:
+        break;
+    }
+    return false;
 }
 
 TF_Conecta::TF_Conecta(QWidget* parent) : QDialog(parent) {
@@ -127,8 +150,7 @@ TF_Conecta::~TF_Conecta() {
 }
 
 void TF_Conecta::FormCreate() {
-    if (F_Iniciar)
-        F_Iniciar->OrigemDesti = 1;
+    folderPickerTarget() = 1;
 }
 
 void TF_Conecta::FormActivate() {
@@ -210,7 +232,7 @@ void TF_Conecta::connectServer() {
         return;
     DM->pConexao = QStringLiteral("servidor");
     writeSettings({});
-    DM->conectaSEVIDOR();
+    reportConnection(DM->conectaSEVIDOR());
     closing_ = true;
     accept();
 }
@@ -233,7 +255,7 @@ void TF_Conecta::connectStation() {
         return;
     DM->pConexao = QStringLiteral("estação");
     writeSettings(location);
-    DM->conectaSEVIDOR();
+    reportConnection(DM->conectaSEVIDOR());
     closing_ = true;
     accept();
 }

@@ -54,5 +54,9 @@ private:
 
 extern TF_Conecta* F_Conecta;
 
-// Makes the data module show this window at a first start.
-void installConnectionSetup();
+struct ConnectionOutcome;
+
+// Shows the user what connecting came to: this window at a first start (it returns once the
+// window connected or the program is ending); a failure, after which the program ends; a
+// settings file that could not be written. True when the database is connected.
+bool reportConnection(const ConnectionOutcome& outcome);

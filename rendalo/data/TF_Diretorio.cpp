@@ -2,8 +2,8 @@
 
 #include "platform/Application.h"
 #include "platform/WindowFrame.h"
+#include "rendalo/data/PickerTarget.h"
 #include "rendalo/data/TF_Conecta.h"
-#include "rendalo/shell/TF_Iniciar.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -141,7 +141,7 @@ void TF_Diretorio::showEvent(QShowEvent* event) {
 }
 
 void TF_Diretorio::BitBtn1Click() {
-    if (F_Iniciar && F_Iniciar->OrigemDesti == 1 && F_Conecta)
+    if (folderPickerTarget() == 1 && F_Conecta)
         F_Conecta->edtLocal->setText(QDir::toNativeSeparators(currentFolder()) + QDir::separator() +
                                      QStringLiteral("BD.mdb"));
     close();

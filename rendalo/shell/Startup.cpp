@@ -74,7 +74,14 @@ private:
 
 void installWindowServices() {
     Messages::setFallback(std::make_unique<ScreenMessages>());
-    installConnectionSetup();
+}
+
+std::unique_ptr<TDM> openDataModule() {
+    // The setup window connects too: the notice stays ready until it is over.
+    const DatabaseWaitNotice waiting;
+    auto dataModule = std::make_unique<TDM>();
+    reportConnection(dataModule->connection());
+    return dataModule;
 }
 
 void prepareApplication(QApplication& application) {
@@ -97,10 +104,8 @@ int runRendalo(QApplication& application, const std::function<void(TF_Iniciar*)>
     prepareApplication(application);
     auto mainWindow = std::make_unique<TF_Iniciar>();
     std::unique_ptr<TDM> dataModule;
-    if (!app::terminated()) {
-        const DatabaseWaitNotice waiting;
-        dataModule = std::make_unique<TDM>();
-    }
+    if (!app::terminated())
+        dataModule = openDataModule();
     {
         // Shown even when termination was requested: its activation runs, and then the modal
         // display ends without the close handler.

@@ -151,6 +151,7 @@ void TileImage::paintEvent(QPaintEvent*) {
 
 TF_Iniciar::TF_Iniciar(QWidget* parent) : QMainWindow(parent) {
     F_Iniciar = this;
+    OrigemDesti = 0;
     setObjectName(QStringLiteral("F_Iniciar"));
     setWindowTitle(QStringLiteral("Rendalo v1.0"));
     resize(1312, 726);

@@ -3,6 +3,7 @@
 #include "platform/FocusHighlight.h"
 #include "platform/StatusPanels.h"
 #include "rendalo/data/DBGrid.h"
+#include "rendalo/data/PickerTarget.h"
 
 #include <QAction>
 #include <QColor>
@@ -98,7 +99,7 @@ public:
     QString pAno;
     int pClick = 0;
     int contValidaSis = 0;
-    int OrigemDesti = 0;
+    int& OrigemDesti = folderPickerTarget();
 
     // The control carrying the focus highlight (ComponentePro).
     QWidget* ComponentePro() const;

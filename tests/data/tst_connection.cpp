@@ -167,7 +167,9 @@ void TestConnection::createDataModule(const std::function<void(TF_Conecta*)>& st
             setup->done(QDialog::Rejected);
     });
     watcher_->start();
+    // As start-up connects, without its wait notice (tests watch the waits themselves).
     dm_ = std::make_unique<TDM>();
+    reportConnection(dm_->connection());
     delete watcher_;
 }
 
@@ -1087,17 +1089,13 @@ void TestConnection::programsShareOneFile() {
 
 QTEST_MAIN(TestConnection)
 void TestConnection::firstStartWithoutWindows() {
-    // A program of the core alone has no setup window to show: it says so and ends.
-    TDM::setSetupWindow({});
-    const auto restore = qScopeGuard([] { installWindowServices(); });
-    createDataModule();
-    QVERIFY(!setupShown_);
-    QVERIFY(app::terminated());
-    QVERIFY(!dm_->Con.isOpen());
-    QCOMPARE(
-        app_->messages().texts(),
-        QStringList{QStringLiteral("A conexão com o banco de dados ainda não foi configurada.")});
-    QCOMPARE(app_->messages().shown.first().kind, QStringLiteral("error"));
+    // The data module shows nothing itself: it says that the first start's setup is needed, and
+    // a program without windows decides what to do about it.
+    TDM dm;
+    QCOMPARE(dm.connection().state, ConnectionOutcome::State::NeedsSetup);
+    QVERIFY(!dm.Con.isOpen());
+    QVERIFY(!app::terminated());
+    QVERIFY(app_->messages().shown.isEmpty());
     QVERIFY(!QFile::exists(TDM::baseServPath()));
 }
 

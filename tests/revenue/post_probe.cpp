@@ -19,8 +19,10 @@ int main(int argc, char* argv[]) {
     const int count = QString::fromLatin1(argv[2]).toInt();
     const int activity = QString::fromLatin1(argv[3]).toInt();
     TDM dm;
-    if (app::terminated() || !dm.Con.isOpen())
+    if (!dm.connection().connected()) {
+        std::fprintf(stderr, "sem conexão: %s\n", qUtf8Printable(dm.connection().cause));
         return 3;
+    }
     try {
         for (int i = 0; i < count; ++i)
             fixtures::Revenue(activity, QStringLiteral("MARÇO"), 2024)

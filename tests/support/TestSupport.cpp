@@ -155,7 +155,7 @@ void startProgram(TestApp& app, std::unique_ptr<TF_Iniciar>& main, std::unique_p
     main = std::make_unique<TF_Iniciar>();
     if (loggedIn)
         main->Login = QStringLiteral("S");
-    dm = std::make_unique<TDM>();
+    dm = openDataModule();
     QVERIFY(DM->Con.isOpen());
 }
 
