@@ -33,7 +33,6 @@ QPixmap columnPicture() {
 } // namespace
 
 TF_Usuarios::TF_Usuarios(QWidget* parent) : QDialog(parent) {
-    F_Usuarios = this;
     setObjectName(QStringLiteral("F_Usuarios"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Cadastro de Usuários"));
@@ -167,8 +166,6 @@ TF_Usuarios::TF_Usuarios(QWidget* parent) : QDialog(parent) {
 
 TF_Usuarios::~TF_Usuarios() {
     FormDestroy();
-    if (F_Usuarios == this)
-        F_Usuarios = nullptr;
 }
 
 void TF_Usuarios::FormCreate() {

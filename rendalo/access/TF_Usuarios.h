@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProgramWide.h"
+
 #include "platform/FocusHighlight.h"
 #include "rendalo/data/DBEdit.h"
 #include "rendalo/data/DBGrid.h"
@@ -11,6 +13,10 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+
+class TF_Usuarios;
+// The one TF_Usuarios while it exists.
+extern TF_Usuarios* F_Usuarios;
 
 // The users register: who may log in, with a password and a permission level.
 class TF_Usuarios : public QDialog {
@@ -61,6 +67,7 @@ private:
     void setButtons(bool novo, bool altera, bool salvar, bool exclui);
     void showList();
     int shownPage_ = 0;
-};
 
-extern TF_Usuarios* F_Usuarios;
+private:
+    ProgramWide<TF_Usuarios> programWide_{F_Usuarios, this};
+};

@@ -50,7 +50,6 @@ bool reportConnection(const ConnectionOutcome& outcome) {
 }
 
 TF_Conecta::TF_Conecta(QWidget* parent) : QDialog(parent) {
-    F_Conecta = this;
     setObjectName(QStringLiteral("F_Conecta"));
     setWindowTitle(QStringLiteral("conexão"));
     // No title-bar buttons: the window is left only through its own buttons.
@@ -142,11 +141,6 @@ TF_Conecta::TF_Conecta(QWidget* parent) : QDialog(parent) {
     edtLocal->installEventFilter(this);
 
     FormCreate();
-}
-
-TF_Conecta::~TF_Conecta() {
-    if (F_Conecta == this)
-        F_Conecta = nullptr;
 }
 
 void TF_Conecta::FormCreate() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProgramWide.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
@@ -7,13 +9,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+class TF_Conecta;
+// The one TF_Conecta while it exists.
+extern TF_Conecta* F_Conecta;
+
 // First-start connection setup: this computer holds the database ("SERVIDOR") or uses a
 // database file elsewhere ("ESTAÇÃO").
 class TF_Conecta : public QDialog {
     Q_OBJECT
 public:
     explicit TF_Conecta(QWidget* parent = nullptr);
-    ~TF_Conecta() override;
 
     QLabel* Label1;
     QComboBox* Combotipo;
@@ -50,9 +55,10 @@ private:
     void connectStation();
     bool shownOnce_ = false;
     bool closing_ = false;
-};
 
-extern TF_Conecta* F_Conecta;
+private:
+    ProgramWide<TF_Conecta> programWide_{F_Conecta, this};
+};
 
 struct ConnectionOutcome;
 

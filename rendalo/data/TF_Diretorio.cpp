@@ -15,7 +15,6 @@
 TF_Diretorio* F_Diretorio = nullptr;
 
 TF_Diretorio::TF_Diretorio(QWidget* parent) : QDialog(parent) {
-    F_Diretorio = this;
     setObjectName(QStringLiteral("F_Diretorio"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Diretorio"));
@@ -94,11 +93,6 @@ TF_Diretorio::TF_Diretorio(QWidget* parent) : QDialog(parent) {
     setCurrentFolder(app::folder());
 }
 
-TF_Diretorio::~TF_Diretorio() {
-    if (F_Diretorio == this)
-        F_Diretorio = nullptr;
-}
-
 QString TF_Diretorio::currentFolder() const {
     const QModelIndex index = DirectoryListBox1->currentIndex();
     if (!index.isValid())
@@ -152,8 +146,7 @@ void TF_Diretorio::BitBtn2Click() {
 }
 
 void TF_Diretorio::FormClose() {
-    if (F_Diretorio == this)
-        F_Diretorio = nullptr;
+    programWide_.release();
 }
 
 void TF_Diretorio::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProgramWide.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QFileSystemModel>
@@ -8,12 +10,15 @@
 #include <QTimer>
 #include <QTreeView>
 
+class TF_Diretorio;
+// The one TF_Diretorio while it exists.
+extern TF_Diretorio* F_Diretorio;
+
 // Folder picker: a drive list, the folders of the chosen drive, and the folder selected.
 class TF_Diretorio : public QDialog {
     Q_OBJECT
 public:
     explicit TF_Diretorio(QWidget* parent = nullptr);
-    ~TF_Diretorio() override;
 
     QComboBox* DriveComboBox1;
     QTreeView* DirectoryListBox1;
@@ -40,6 +45,7 @@ private:
     QFileSystemModel* folders_;
     QTimer* follow_;
     bool following_ = false;
-};
 
-extern TF_Diretorio* F_Diretorio;
+private:
+    ProgramWide<TF_Diretorio> programWide_{F_Diretorio, this};
+};

@@ -60,7 +60,6 @@ QFrame* declarationRow(QPlainTextEdit* text, QLineEdit* value, const QString& ac
 } // namespace
 
 TF_DeclaracaoAnual::TF_DeclaracaoAnual(QWidget* parent) : QDialog(parent) {
-    F_DeclaracaoAnual = this;
     setObjectName(QStringLiteral("F_DeclaracaoAnual"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Declaração Anual"));
@@ -139,11 +138,6 @@ TF_DeclaracaoAnual::TF_DeclaracaoAnual(QWidget* parent) : QDialog(parent) {
     ProCode = new FocusHighlight(this);
     new FormActivation(this, [this] { FormActivate(); });
     FormCreate();
-}
-
-TF_DeclaracaoAnual::~TF_DeclaracaoAnual() {
-    if (F_DeclaracaoAnual == this)
-        F_DeclaracaoAnual = nullptr;
 }
 
 void TF_DeclaracaoAnual::FormCreate() {

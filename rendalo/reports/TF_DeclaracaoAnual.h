@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProgramWide.h"
+
 #include "platform/FocusHighlight.h"
 
 #include <QCheckBox>
@@ -9,13 +11,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+class TF_DeclaracaoAnual;
+// The one TF_DeclaracaoAnual while it exists.
+extern TF_DeclaracaoAnual* F_DeclaracaoAnual;
+
 // The annual summary: the year's gross revenue of commerce and industry, of services and in
 // total, as the MEI enters them in the annual declaration. It only shows; nothing is stored.
 class TF_DeclaracaoAnual : public QDialog {
     Q_OBJECT
 public:
     explicit TF_DeclaracaoAnual(QWidget* parent = nullptr);
-    ~TF_DeclaracaoAnual() override;
 
     QComboBox* ComboAno;
     QPlainTextEdit* Memo1;
@@ -42,6 +47,7 @@ protected:
 private:
     // Sums the chosen year's revenue into the three amounts.
     void computeAmounts();
-};
 
-extern TF_DeclaracaoAnual* F_DeclaracaoAnual;
+private:
+    ProgramWide<TF_DeclaracaoAnual> programWide_{F_DeclaracaoAnual, this};
+};

@@ -29,7 +29,6 @@ int yearOf(const QString& text) {
 
 TF_LocalData::TF_LocalData(TF_LancamentosReceitas* receitas)
     : QDialog(receitas), receitas_(receitas) {
-    F_LocalData = this;
     setObjectName(QStringLiteral("F_LocalData"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Local e Data"));
@@ -102,11 +101,6 @@ TF_LocalData::TF_LocalData(TF_LancamentosReceitas* receitas)
 
     new FormActivation(this, [this] { FormActivate(); });
     FormCreate();
-}
-
-TF_LocalData::~TF_LocalData() {
-    if (F_LocalData == this)
-        F_LocalData = nullptr;
 }
 
 QString TF_LocalData::dataPorExtenso(int ano, int mes) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProgramWide.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -9,13 +11,16 @@
 
 class TF_LancamentosReceitas;
 
+class TF_LocalData;
+// The one TF_LocalData while it exists.
+extern TF_LocalData* F_LocalData;
+
 // Asks for the place and date printed on the monthly report of the revenue window's month,
 // records the issue in TB_MEI_RELATORIO and shows the report, which is then saved as a PDF file.
 class TF_LocalData : public QDialog {
     Q_OBJECT
 public:
     explicit TF_LocalData(TF_LancamentosReceitas* receitas);
-    ~TF_LocalData() override;
 
     QLineEdit* EDTlocal;
     QLabel* LBexemplo;
@@ -41,6 +46,7 @@ private:
     void gravaRelatorio();
 
     TF_LancamentosReceitas* receitas_;
-};
 
-extern TF_LocalData* F_LocalData;
+private:
+    ProgramWide<TF_LocalData> programWide_{F_LocalData, this};
+};

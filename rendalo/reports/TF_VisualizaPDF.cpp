@@ -41,7 +41,6 @@ QString TF_VisualizaPDF::reportFile(const QString& baseName) {
 }
 
 TF_VisualizaPDF::TF_VisualizaPDF(QWidget* parent) : QDialog(parent) {
-    F_VisualizaPDF = this;
     setObjectName(QStringLiteral("F_VisualizaPDF"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Visualizar relatório mensal "));
@@ -168,11 +167,6 @@ TF_VisualizaPDF::TF_VisualizaPDF(QWidget* parent) : QDialog(parent) {
 
     ProCode = new FocusHighlight(this);
     FormCreate();
-}
-
-TF_VisualizaPDF::~TF_VisualizaPDF() {
-    if (F_VisualizaPDF == this)
-        F_VisualizaPDF = nullptr;
 }
 
 void TF_VisualizaPDF::FormCreate() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProgramWide.h"
+
 #include "platform/FocusHighlight.h"
 #include "platform/ListView.h"
 #include "rendalo/data/DBGrid.h"
@@ -11,6 +13,10 @@
 #include <QPushButton>
 #include <QToolButton>
 
+class TF_VisualizaPDF;
+// The one TF_VisualizaPDF while it exists.
+extern TF_VisualizaPDF* F_VisualizaPDF;
+
 // The archive of issued monthly reports: the reports of a year, the invoices of the selected
 // report's month, its PDF opened in the desktop's viewer, and the deletion of a report with its
 // file.
@@ -18,7 +24,6 @@ class TF_VisualizaPDF : public QDialog {
     Q_OBJECT
 public:
     explicit TF_VisualizaPDF(QWidget* parent = nullptr);
-    ~TF_VisualizaPDF() override;
 
     QComboBox* ComboAno;
     QLineEdit* EDTitem;
@@ -55,6 +60,7 @@ public:
 private:
     // Fills the list with the reports of the chosen year; returns how many there are.
     int loadReports();
-};
 
-extern TF_VisualizaPDF* F_VisualizaPDF;
+private:
+    ProgramWide<TF_VisualizaPDF> programWide_{F_VisualizaPDF, this};
+};

@@ -40,7 +40,6 @@ QComboBox* list(const QString& name, QWidget* parent) {
 } // namespace
 
 TF_InfoNF::TF_InfoNF(QWidget* parent) : QDialog(parent) {
-    F_InfoNF = this;
     setObjectName(QStringLiteral("F_InfoNF"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Dados da NF"));
@@ -102,8 +101,6 @@ TF_InfoNF::TF_InfoNF(QWidget* parent) : QDialog(parent) {
 
 TF_InfoNF::~TF_InfoNF() {
     FormClose();
-    if (F_InfoNF == this)
-        F_InfoNF = nullptr;
 }
 
 void TF_InfoNF::FormCreate() {

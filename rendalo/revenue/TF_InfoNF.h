@@ -1,11 +1,17 @@
 #pragma once
 
+#include "platform/ProgramWide.h"
+
 #include "platform/FocusHighlight.h"
 #include "rendalo/data/DBGrid.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
+
+class TF_InfoNF;
+// The one TF_InfoNF while it exists.
+extern TF_InfoNF* F_InfoNF;
 
 // Picks a registered invoice, by supplier and number, for a commerce posting of the revenue
 // entry window.
@@ -33,6 +39,7 @@ public:
 
 private:
     void attachGrid(bool attached);
-};
 
-extern TF_InfoNF* F_InfoNF;
+private:
+    ProgramWide<TF_InfoNF> programWide_{F_InfoNF, this};
+};

@@ -88,7 +88,6 @@ QPixmap columnPicture() {
 } // namespace
 
 TF_LancamentosReceitas::TF_LancamentosReceitas(QWidget* parent) : QDialog(parent) {
-    F_LancamentosReceitas = this;
     setObjectName(QStringLiteral("F_LancamentosReceitas"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Lancamentos de Receitas"));
@@ -160,11 +159,6 @@ TF_LancamentosReceitas::TF_LancamentosReceitas(QWidget* parent) : QDialog(parent
     ProCode = new FocusHighlight(this);
     new FormActivation(this, [this] { FormActivate(); });
     FormCreate();
-}
-
-TF_LancamentosReceitas::~TF_LancamentosReceitas() {
-    if (F_LancamentosReceitas == this)
-        F_LancamentosReceitas = nullptr;
 }
 
 void TF_LancamentosReceitas::buildHeader(QWidget* header) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProgramWide.h"
+
 #include "platform/FocusHighlight.h"
 #include "rendalo/data/DBEdit.h"
 #include "rendalo/data/DBGrid.h"
@@ -15,13 +17,16 @@
 
 class Dataset;
 
+class TF_LancamentosReceitas;
+// The one TF_LancamentosReceitas while it exists.
+extern TF_LancamentosReceitas* F_LancamentosReceitas;
+
 // The month's revenue: new entries by activity, cash-register style, the month's lists with
 // their totals, corrections and deletions.
 class TF_LancamentosReceitas : public QDialog {
     Q_OBJECT
 public:
     explicit TF_LancamentosReceitas(QWidget* parent = nullptr);
-    ~TF_LancamentosReceitas() override;
 
     // Header.
     DBEdit* DBEcnpj;
@@ -121,6 +126,7 @@ private:
     void finalSteps();
     void setGridsWritable(bool writable, DBGrid* grid = nullptr);
     void recomputeRowTotal(DBGrid* grid);
-};
 
-extern TF_LancamentosReceitas* F_LancamentosReceitas;
+private:
+    ProgramWide<TF_LancamentosReceitas> programWide_{F_LancamentosReceitas, this};
+};

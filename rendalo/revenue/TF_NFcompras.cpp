@@ -78,7 +78,6 @@ QString TF_NFcompras::documentFolder() {
 }
 
 TF_NFcompras::TF_NFcompras(QWidget* parent) : QDialog(parent) {
-    F_NFcompras = this;
     setObjectName(QStringLiteral("F_NFcompras"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Minhas Compras"));
@@ -179,8 +178,6 @@ TF_NFcompras::TF_NFcompras(QWidget* parent) : QDialog(parent) {
 
 TF_NFcompras::~TF_NFcompras() {
     FormDestroy();
-    if (F_NFcompras == this)
-        F_NFcompras = nullptr;
 }
 
 void TF_NFcompras::buildKindPage(KindPage& page, QWidget* tab, QDateEdit*& picker, const Kind& kind,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProgramWide.h"
+
 #include "platform/FocusHighlight.h"
 #include "rendalo/data/DBEdit.h"
 #include "rendalo/data/DBGrid.h"
@@ -11,6 +13,10 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+
+class TF_NFcompras;
+// The one TF_NFcompras while it exists.
+extern TF_NFcompras* F_NFcompras;
 
 // The invoice register: purchase, sale and service invoices, each with a copy of its document
 // in the program's folder.
@@ -114,6 +120,7 @@ private:
     void clearSearch();
     KindPage* pageOf(QObject* field);
     bool activated_ = false;
-};
 
-extern TF_NFcompras* F_NFcompras;
+private:
+    ProgramWide<TF_NFcompras> programWide_{F_NFcompras, this};
+};

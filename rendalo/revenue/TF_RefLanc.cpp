@@ -38,7 +38,6 @@ QComboBox* editableList(const QString& name) {
 } // namespace
 
 TF_RefLanc::TF_RefLanc(QWidget* parent) : QDialog(parent) {
-    F_RefLanc = this;
     setObjectName(QStringLiteral("F_RefLanc"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Assistente"));
@@ -90,11 +89,6 @@ TF_RefLanc::TF_RefLanc(QWidget* parent) : QDialog(parent) {
     ProCode = new FocusHighlight(this);
     ProCode->install();
     new FormActivation(this, [this] { FormActivate(); });
-}
-
-TF_RefLanc::~TF_RefLanc() {
-    if (F_RefLanc == this)
-        F_RefLanc = nullptr;
 }
 
 void TF_RefLanc::FormActivate() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProgramWide.h"
+
 #include "platform/FocusHighlight.h"
 
 #include <QComboBox>
@@ -7,12 +9,15 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+class TF_RefLanc;
+// The one TF_RefLanc while it exists.
+extern TF_RefLanc* F_RefLanc;
+
 // The month and the year of the revenue to record, in two steps; then the entry window.
 class TF_RefLanc : public QDialog {
     Q_OBJECT
 public:
     explicit TF_RefLanc(QWidget* parent = nullptr);
-    ~TF_RefLanc() override;
 
     QTabWidget* PGC;
     QWidget* TabLancaMes;
@@ -32,6 +37,7 @@ protected:
 
 private:
     bool opening_ = false;
-};
 
-extern TF_RefLanc* F_RefLanc;
+private:
+    ProgramWide<TF_RefLanc> programWide_{F_RefLanc, this};
+};

@@ -13,7 +13,6 @@
 TF_TipoReceita* F_TipoReceita = nullptr;
 
 TF_TipoReceita::TF_TipoReceita(TF_LancamentosReceitas* entry) : QDialog(entry), entry_(entry) {
-    F_TipoReceita = this;
     setObjectName(QStringLiteral("F_TipoReceita"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Selecionar Tipo"));
@@ -70,8 +69,6 @@ TF_TipoReceita::TF_TipoReceita(TF_LancamentosReceitas* entry) : QDialog(entry), 
 
 TF_TipoReceita::~TF_TipoReceita() {
     FormClose();
-    if (F_TipoReceita == this)
-        F_TipoReceita = nullptr;
 }
 
 QStringList TF_TipoReceita::linesOf(int item) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProgramWide.h"
+
 #include "platform/FocusHighlight.h"
 
 #include <QComboBox>
@@ -8,6 +10,10 @@
 #include <QPushButton>
 
 class TF_LancamentosReceitas;
+
+class TF_TipoReceita;
+// The one TF_TipoReceita while it exists.
+extern TF_TipoReceita* F_TipoReceita;
 
 // Which activity a new revenue entry belongs to; prepares the entry window's page for it.
 class TF_TipoReceita : public QDialog {
@@ -38,6 +44,7 @@ protected:
 private:
     TF_LancamentosReceitas* entry_;
     bool closed_ = false;
-};
 
-extern TF_TipoReceita* F_TipoReceita;
+private:
+    ProgramWide<TF_TipoReceita> programWide_{F_TipoReceita, this};
+};

@@ -150,7 +150,6 @@ void TileImage::paintEvent(QPaintEvent*) {
 }
 
 TF_Iniciar::TF_Iniciar(QWidget* parent) : QMainWindow(parent) {
-    F_Iniciar = this;
     OrigemDesti = 0;
     setObjectName(QStringLiteral("F_Iniciar"));
     setWindowTitle(QStringLiteral("Rendalo v1.0"));
@@ -214,11 +213,6 @@ TF_Iniciar::TF_Iniciar(QWidget* parent) : QMainWindow(parent) {
     // Nobody works in the main window before logging in, whatever became of the login window.
     new InputLock(this, [this] { return Login != QStringLiteral("S"); });
     FormCreate();
-}
-
-TF_Iniciar::~TF_Iniciar() {
-    if (F_Iniciar == this)
-        F_Iniciar = nullptr;
 }
 
 void TF_Iniciar::buildTopBand(QWidget* band) {

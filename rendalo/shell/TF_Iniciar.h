@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProgramWide.h"
+
 #include "platform/FocusHighlight.h"
 #include "platform/StatusPanels.h"
 #include "rendalo/data/DBGrid.h"
@@ -41,13 +43,16 @@ private:
     bool stretched_ = false;
 };
 
+class TF_Iniciar;
+// The program's main window while it exists.
+extern TF_Iniciar* F_Iniciar;
+
 // The main window: the dashboard, the sliding menu, the revenue list, the login rule, and the
 // helpers the other windows share.
 class TF_Iniciar : public QMainWindow {
     Q_OBJECT
 public:
     explicit TF_Iniciar(QWidget* parent = nullptr);
-    ~TF_Iniciar() override;
 
     // Top band.
     QPushButton* BTmenu;
@@ -161,7 +166,7 @@ private:
     void activationGuarded();
     void setMenuWidth(int width);
     template <typename Window> void openFeature();
-};
 
-// The program's main window while it exists.
-extern TF_Iniciar* F_Iniciar;
+private:
+    ProgramWide<TF_Iniciar> programWide_{F_Iniciar, this};
+};

@@ -35,7 +35,6 @@ QPixmap splashPicture(const QSize& size) {
 } // namespace
 
 TF_Splash::TF_Splash(QWidget* parent) : QDialog(parent) {
-    F_Splash = this;
     setObjectName(QStringLiteral("F_Splash"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(363, 416);
@@ -65,11 +64,6 @@ TF_Splash::TF_Splash(QWidget* parent) : QDialog(parent) {
     Timer1->setInterval(2000);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
-}
-
-TF_Splash::~TF_Splash() {
-    if (F_Splash == this)
-        F_Splash = nullptr;
 }
 
 void TF_Splash::showEvent(QShowEvent* event) {

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "platform/ProgramWide.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QTimer>
+
+class TF_Splash;
+// The one TF_Splash while it exists.
+extern TF_Splash* F_Splash;
 
 // The splash shown once at start-up: the version, the start-up update check and, on closing,
 // the day counter of the version-file refresh.
@@ -10,7 +16,6 @@ class TF_Splash : public QDialog {
     Q_OBJECT
 public:
     explicit TF_Splash(QWidget* parent = nullptr);
-    ~TF_Splash() override;
 
     QLabel* Image2;
     QLabel* Label2;
@@ -28,6 +33,7 @@ protected:
 private:
     bool activated_ = false;
     bool closed_ = false;
-};
 
-extern TF_Splash* F_Splash;
+private:
+    ProgramWide<TF_Splash> programWide_{F_Splash, this};
+};
