@@ -7,14 +7,13 @@
 #include <QPushButton>
 #include <QString>
 
-class TF_LancamentosReceitas;
-
-// Asks for the place and date printed on the monthly report of the revenue window's month,
-// records the issue in TB_MEI_RELATORIO and shows the report, which is then saved as a PDF file.
+// Asks for the place and date printed on the monthly report of a month (the month text and the
+// year as the window that asks has them chosen), records the issue in TB_MEI_RELATORIO and shows
+// the report, which is then saved as a PDF file.
 class TF_LocalData : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_LocalData(TF_LancamentosReceitas* receitas);
+    TF_LocalData(const QString& periodo, const QString& ano, QWidget* owner);
     ~TF_LocalData() override;
 
     QLineEdit* EDTlocal;
@@ -33,14 +32,17 @@ public:
     // The long date of the month's last day: "31 de Janeiro de 2024".
     static QString dataPorExtenso(int ano, int mes);
 
+signals:
+    // The issue is recorded; the report, shown next, prints the place-and-date line and the
+    // month's sums that QRrelatorioMensal holds once this returns.
+    void issued(const QString& localData);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Inserts or updates the row of the period and year in TB_MEI_RELATORIO.
-    void gravaRelatorio();
-
-    TF_LancamentosReceitas* receitas_;
+    QString periodo_;
+    QString ano_;
 };
 
 extern TF_LocalData* F_LocalData;
