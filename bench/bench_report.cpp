@@ -1,27 +1,29 @@
 // Monthly report benchmark: generating the report of a month and saving its PDF file through the
-// same code path as the place-and-date dialog (the report read from the data module, the preview
-// step, which is skipped here, and the PDF written beside its final name and renamed over it),
-// many times over; then the whole confirmation (archive row, refresh of the month, report and
-// PDF). Prints the medians and the peak memory of the process.
+// same code path as the place-and-date dialog (the report read from the data module and the PDF
+// written beside its final name and renamed over it; the preview, a window, is left out), many
+// times over; then the whole confirmation without its windows (the archive row through the
+// report issue service, the refresh of the month through the month summary service, report and
+// PDF). It needs no QApplication: a QGuiApplication serves the fonts and the PDF painting.
+// Prints the medians and the peak memory of the process.
 //
 //   bench-report [reports]        (default 200; a quarter as many whole confirmations)
 #include "platform/Application.h"
+#include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/data/Schema.h"
-#include "rendalo/reports/ReportPreview.h"
-#include "rendalo/reports/TF_LocalData.h"
+#include "rendalo/reports/ReportIssue.h"
 #include "rendalo/reports/TF_RelPDF.h"
+#include "rendalo/revenue/MonthSummary.h"
 #include "rendalo/revenue/Posting.h"
-#include "rendalo/revenue/TF_LancamentosReceitas.h"
 
 #include "bench/BenchStats.h"
 #include "tests/support/Fixtures.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -51,7 +53,7 @@ void post(TDM& dm, int activity, qint64 withCents, qint64 withoutCents) {
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    QGuiApplication application(argc, argv);
     const int reports = argc > 1 ? std::max(10, atoi(argv[1])) : 200;
     const int confirmations = std::max(10, reports / 4);
 
@@ -72,34 +74,35 @@ int main(int argc, char* argv[]) {
     for (int day = 0; day < 30; ++day)
         post(dm, 1 + day % 3, 12345 + day, 678 * day);
 
-    // The revenue window of March 2024, as the report button finds it.
-    auto* window = new TF_LancamentosReceitas;
-    window->ComboPeriodo->setCurrentIndex(window->ComboPeriodo->findText(QStringLiteral("MARÇO")));
-    window->ComboAno->setCurrentIndex(window->ComboAno->findText(QStringLiteral("2024")));
-    window->atualizaReceitas();
-    window->pLocalData = QStringLiteral("Curitiba 31 de Março de 2024");
-    reports::setPreview([](QWidget*, QPrinter&, const reports::PaintPages&) {});
-    const QString file = TF_RelPDF::pdfPath(QStringLiteral("MARÇO"), QStringLiteral("2024"));
+    // March 2024 as the revenue window shows it when the report button is pressed.
+    const QString periodo = QStringLiteral("MARÇO");
+    const QString ano = QStringLiteral("2024");
+    const MonthlyReportRequest request{periodo, ano,
+                                       QStringLiteral("Curitiba 31 de Março de 2024")};
+    summarizeMonth(dm, periodo, ano);
+    const QString file = TF_RelPDF::pdfPath(periodo, ano);
 
     std::vector<double> generated;
     QElapsedTimer timer;
     for (int i = 0; i < reports; ++i) {
         timer.start();
-        TF_RelPDF report(*window);
+        TF_RelPDF report(request);
         report.FormCreate();
-        report.QRfechamentoPreviewModal();
+        report.QRfechamentoAfterPreview();
         generated.push_back(elapsedMs(timer));
     }
     const qint64 size = QFileInfo(file).size();
 
+    // What "&Confirma" does, without the dialog and the preview.
     std::vector<double> confirmed;
     for (int i = 0; i < confirmations; ++i) {
-        auto* dialog = new TF_LocalData(window);
-        dialog->EDTlocal->setText(QStringLiteral("Curitiba"));
         timer.start();
-        dialog->BTconfirmaClick();
+        recordReportIssue(dm, periodo, ano, Clock::today());
+        summarizeMonth(dm, periodo, ano);
+        TF_RelPDF report(request);
+        report.FormCreate();
+        report.QRfechamentoAfterPreview();
         confirmed.push_back(elapsedMs(timer));
-        delete dialog;
     }
     const double peak = peakMegabytes();
     const double m = median(generated);
@@ -112,6 +115,5 @@ int main(int argc, char* argv[]) {
     std::printf("confirmação completa (%d): mediana %.2f ms  p90 %.2f ms\n", confirmations,
                 median(confirmed), percentile(confirmed, 0.9));
     std::printf("pico de memória (ru_maxrss): %.1f MB\n", peak);
-    delete window;
     return m < 40 ? 0 : 1;
 }

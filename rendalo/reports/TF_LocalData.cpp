@@ -7,8 +7,9 @@
 #include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/reports/ReportFonts.h"
+#include "rendalo/reports/ReportIssue.h"
 #include "rendalo/reports/TF_RelPDF.h"
-#include "rendalo/revenue/TF_LancamentosReceitas.h"
+#include "rendalo/shell/Helpers.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,18 +18,8 @@
 
 TF_LocalData* F_LocalData = nullptr;
 
-namespace {
-int yearOf(const QString& text) {
-    bool ok = false;
-    const int year = text.toInt(&ok);
-    if (!ok)
-        throw Error(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
-    return year;
-}
-} // namespace
-
-TF_LocalData::TF_LocalData(TF_LancamentosReceitas* receitas)
-    : QDialog(receitas), receitas_(receitas) {
+TF_LocalData::TF_LocalData(const QString& periodo, const QString& ano, QWidget* owner)
+    : QDialog(owner), periodo_(periodo), ano_(ano) {
     setObjectName(QStringLiteral("F_LocalData"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Local e Data"));
@@ -104,20 +95,19 @@ TF_LocalData::TF_LocalData(TF_LancamentosReceitas* receitas)
 }
 
 QString TF_LocalData::dataPorExtenso(int ano, int mes) {
-    const QDate last = TF_LancamentosReceitas::UltimoDiaDoMes(ano, mes).date();
+    const QDate last = UltimoDiaDoMes(ano, mes).date();
     return QStringLiteral("%1 de %2 de %3")
         .arg(last.day(), 2, 10, QLatin1Char('0'))
-        .arg(TF_LancamentosReceitas::NomeMes(mes))
+        .arg(NomeMes(mes))
         .arg(ano);
 }
 
 void TF_LocalData::FormCreate() {
     bool ok = false;
-    int year = receitas_->ComboAno->currentText().toInt(&ok);
+    int year = ano_.toInt(&ok);
     if (!ok)
         year = Clock::today().year();
-    const int month =
-        TF_LancamentosReceitas::NomeMesParaNumero(receitas_->ComboPeriodo->currentText());
+    const int month = NomeMesParaNumero(periodo_);
     if (year > 0 && month > 0)
         EDTdata->setText(dataPorExtenso(year, month));
 }
@@ -142,55 +132,18 @@ bool TF_LocalData::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TF_LocalData::gravaRelatorio() {
-    const QString periodo = receitas_->ComboPeriodo->currentText();
-    const int ano = yearOf(receitas_->ComboAno->currentText());
-    // The month total as the window shows it ("R$ 1.234,56"), stored as the amount it reads.
-    const QString total = receitas_->LBsomaLim->text();
-    QVariant valor;
-    if (!total.trimmed().isEmpty()) {
-        const auto amount = Money::parse(total);
-        if (!amount)
-            throw Error(QStringLiteral("'%1' não é um valor monetário válido").arg(total));
-        valor = QVariant::fromValue(*amount);
-    }
-
-    // Looked up and written under one write lock, so that two programs issuing the same month
-    // at once still leave one row.
-    Transaction tx(DM->Con);
-    Dataset* archive = DM->QRrelatorioMensal;
-    archive->close();
-    archive->setSql(
-        QStringLiteral("SELECT * FROM TB_MEI_RELATORIO WHERE PERIODO=:pPeriodo AND ANO=:pAno"));
-    archive->setParam(QStringLiteral("pPeriodo"), periodo);
-    archive->setParam(QStringLiteral("pAno"), ano);
-    archive->open();
-    if (archive->isEmpty()) {
-        archive->append();
-    } else {
-        archive->first();
-        archive->edit();
-    }
-    archive->setValue(QStringLiteral("DATA"), Clock::today());
-    archive->setValue(QStringLiteral("PERIODO"), periodo);
-    archive->setValue(QStringLiteral("ANO"), ano);
-    archive->setValue(QStringLiteral("VALOR"), valor);
-    archive->post();
-    tx.commit();
-}
-
 void TF_LocalData::BTconfirmaClick() {
     if (EDTlocal->text().trimmed().isEmpty()) {
         Messages::instance().information(QStringLiteral("insira um local Válido"));
         return;
     }
-    receitas_->pLocalData = EDTlocal->text() + QLatin1Char(' ') + EDTdata->text();
-    if (!guarded([this] { gravaRelatorio(); }))
+    const QString localData = EDTlocal->text() + QLatin1Char(' ') + EDTdata->text();
+    if (!guarded([this] { recordReportIssue(*DM, periodo_, ano_, Clock::today()); }))
         return;
+    emit issued(localData);
     // The dialog stays behind the preview and goes once the report has been saved.
-    receitas_->atualizaReceitas();
-    guarded([this] {
-        TF_RelPDF report(*receitas_, this);
+    guarded([&] {
+        TF_RelPDF report({periodo_, ano_, localData}, this);
         report.FormCreate();
         report.QRfechamentoPreviewModal();
     });

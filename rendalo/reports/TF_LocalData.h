@@ -9,18 +9,17 @@
 #include <QPushButton>
 #include <QString>
 
-class TF_LancamentosReceitas;
-
 class TF_LocalData;
 // The one TF_LocalData while it exists.
 extern TF_LocalData* F_LocalData;
 
-// Asks for the place and date printed on the monthly report of the revenue window's month,
-// records the issue in TB_MEI_RELATORIO and shows the report, which is then saved as a PDF file.
+// Asks for the place and date printed on the monthly report of a month (the month text and the
+// year as the window that asks has them chosen), records the issue in TB_MEI_RELATORIO and shows
+// the report, which is then saved as a PDF file.
 class TF_LocalData : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_LocalData(TF_LancamentosReceitas* receitas);
+    TF_LocalData(const QString& periodo, const QString& ano, QWidget* owner);
 
     QLineEdit* EDTlocal;
     QLabel* LBexemplo;
@@ -38,15 +37,16 @@ public:
     // The long date of the month's last day: "31 de Janeiro de 2024".
     static QString dataPorExtenso(int ano, int mes);
 
+signals:
+    // The issue is recorded; the report, shown next, prints the place-and-date line and the
+    // month's sums that QRrelatorioMensal holds once this returns.
+    void issued(const QString& localData);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Inserts or updates the row of the period and year in TB_MEI_RELATORIO.
-    void gravaRelatorio();
-
-    TF_LancamentosReceitas* receitas_;
-
-private:
+    QString periodo_;
+    QString ano_;
     ProgramWide<TF_LocalData> programWide_{F_LocalData, this};
 };

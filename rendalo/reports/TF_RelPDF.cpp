@@ -4,12 +4,12 @@
 #include "platform/Error.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/reports/ReportPreview.h"
-#include "rendalo/revenue/TF_LancamentosReceitas.h"
-#include "rendalo/shell/TF_Iniciar.h"
 
 #include <QDir>
 #include <QPainter>
 #include <QPrinter>
+
+#include <utility>
 
 namespace {
 
@@ -21,8 +21,8 @@ const char* const kSumColumns[MonthlyReportContent::LineCount] = {
 
 } // namespace
 
-TF_RelPDF::TF_RelPDF(TF_LancamentosReceitas& receitas, QWidget* owner)
-    : receitas_(receitas), owner_(owner) {
+TF_RelPDF::TF_RelPDF(MonthlyReportRequest request, QWidget* owner)
+    : request_(std::move(request)), owner_(owner) {
     setObjectName(QStringLiteral("F_RelPDF"));
 }
 
@@ -34,16 +34,8 @@ QString TF_RelPDF::pdfPath(const QString& periodo, const QString& ano) {
     return folder() + QLatin1Char('/') + periodo + QLatin1Char('-') + ano + QStringLiteral(".PDF");
 }
 
-QString TF_RelPDF::periodo() const {
-    return receitas_.ComboPeriodo->currentText();
-}
-
-QString TF_RelPDF::ano() const {
-    return F_Iniciar ? F_Iniciar->pAno : receitas_.ComboAno->currentText();
-}
-
 QString TF_RelPDF::reportName() const {
-    return periodo() + QLatin1Char('-') + ano();
+    return request_.periodo + QLatin1Char('-') + request_.ano;
 }
 
 void TF_RelPDF::FormCreate() {
@@ -54,8 +46,8 @@ void TF_RelPDF::FormCreate() {
 }
 
 void TF_RelPDF::QRfechamentoBeforePrint() {
-    QRLBDataLocal = receitas_.pLocalData;
-    QRLano = QLatin1Char('-') + ano();
+    QRLBDataLocal = request_.localData;
+    QRLano = QLatin1Char('-') + request_.ano;
 }
 
 MonthlyReportContent TF_RelPDF::QRfechamentoPrepare() {
@@ -64,7 +56,7 @@ MonthlyReportContent TF_RelPDF::QRfechamentoPrepare() {
     content.localData = QRLBDataLocal;
     content.ano = QRLano;
     // The month is printed even when it has no revenue (and so no row of sums).
-    content.periodo = periodo();
+    content.periodo = request_.periodo;
 
     Dataset* company = DM->TB_Instituicao;
     if (!company->isActive())
@@ -103,9 +95,9 @@ void TF_RelPDF::QRfechamentoPreviewModal() {
     printer.setDuplex(QPrinter::DuplexNone);
     // Saved from the preview, the report is the file written on closing, under the name and
     // in the folder the user chooses.
-    const reports::PdfSave save{pdfPath(periodo(), ano()), [&content](const QString& path) {
-                                    writeMonthlyReportPdf(content, path);
-                                }};
+    const reports::PdfSave save{
+        pdfPath(request_.periodo, request_.ano),
+        [&content](const QString& path) { writeMonthlyReportPdf(content, path); }};
     reports::showPreview(
         owner_, printer,
         [&content](QPrinter* device) {
@@ -117,5 +109,5 @@ void TF_RelPDF::QRfechamentoPreviewModal() {
 }
 
 void TF_RelPDF::QRfechamentoAfterPreview() {
-    writeMonthlyReportPdf(QRfechamentoPrepare(), pdfPath(periodo(), ano()));
+    writeMonthlyReportPdf(QRfechamentoPrepare(), pdfPath(request_.periodo, request_.ano));
 }

@@ -5,17 +5,23 @@
 #include <QObject>
 #include <QString>
 
-class TF_LancamentosReceitas;
 class QWidget;
 
-// Carries the monthly report "QRfechamento" for the month chosen in the revenue window: the
-// modal preview and, when it closes, the PDF file in "DOC/Relatório Mensal". Never shown itself.
+// The month whose report is issued, as the revenue window has it chosen.
+struct MonthlyReportRequest {
+    QString periodo;   // the month text, "MARÇO"
+    QString ano;       // the year text, "2024"
+    QString localData; // the place-and-date line
+};
+
+// Carries the monthly report "QRfechamento" of a month: the modal preview and, when it closes,
+// the PDF file in "DOC/Relatório Mensal". Never shown itself.
 class TF_RelPDF : public QObject {
     Q_OBJECT
 public:
-    // The report is taken from the revenue window (month, place-and-date line, the month's
-    // sums left in QRrelatorioMensal); the preview is owned by the given window.
-    explicit TF_RelPDF(TF_LancamentosReceitas& receitas, QWidget* owner = nullptr);
+    // The report prints the month's sums that QRrelatorioMensal holds (the revenue window's
+    // refresh leaves them there) and the company row; the preview is owned by the given window.
+    explicit TF_RelPDF(MonthlyReportRequest request, QWidget* owner = nullptr);
 
     // The report's two labels, set before each generation.
     QString QRLBDataLocal;
@@ -43,9 +49,6 @@ public:
     static QString pdfPath(const QString& periodo, const QString& ano);
 
 private:
-    QString periodo() const;
-    QString ano() const;
-
-    TF_LancamentosReceitas& receitas_;
+    MonthlyReportRequest request_;
     QWidget* owner_;
 };

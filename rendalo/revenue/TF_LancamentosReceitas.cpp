@@ -8,6 +8,7 @@
 #include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/reports/TF_LocalData.h"
+#include "rendalo/revenue/MonthSummary.h"
 #include "rendalo/revenue/Posting.h"
 #include "rendalo/revenue/TF_InfoNF.h"
 #include "rendalo/revenue/TF_TipoReceita.h"
@@ -29,9 +30,7 @@ TF_LancamentosReceitas* F_LancamentosReceitas = nullptr;
 
 namespace {
 
-const QString kMonthlyMaximum = QStringLiteral("6750");
 const QString kTotalFormat = QStringLiteral("###,###,###0.00");
-const QString kGridFormat = QStringLiteral(",0.00;-,0.00");
 
 // A value field counts as empty when it holds nothing or zero.
 bool isZeroText(const QString& text) {
@@ -491,11 +490,7 @@ void TF_LancamentosReceitas::postEntry(int activity) {
         return;
     }
     const bool posted = guarded([&] {
-        bool yearOk = false;
-        const int year = ComboAno->currentText().toInt(&yearOk);
-        if (!yearOk)
-            throw Error(
-                QStringLiteral("'%1' não é um valor inteiro válido").arg(ComboAno->currentText()));
+        const int year = anoDoTexto(ComboAno->currentText());
         RevenueEntry entry;
         entry.activity = activity;
         entry.withoutDocument = amountOf(f1->text());
@@ -657,7 +652,12 @@ void TF_LancamentosReceitas::BTexcluiClick() {
 }
 
 void TF_LancamentosReceitas::BTimprimeClick() {
-    auto* dialog = new TF_LocalData(this);
+    auto* dialog = new TF_LocalData(ComboPeriodo->currentText(), ComboAno->currentText(), this);
+    // Once the issue is recorded, the report prints this line and the month's sums.
+    connect(dialog, &TF_LocalData::issued, this, [this](const QString& localData) {
+        pLocalData = localData;
+        atualizaReceitas();
+    });
     if (F_Iniciar)
         F_Iniciar->pAno = ComboAno->currentText();
     dialog->exec();
@@ -668,114 +668,22 @@ void TF_LancamentosReceitas::BTsairClick() {
 }
 
 void TF_LancamentosReceitas::atualizaReceitas() {
-    guarded([this] {
-        LBcom->setText(QStringLiteral("0"));
-        LBind->setText(QStringLiteral("0"));
-        LBserv->setText(QStringLiteral("0"));
-        const QString month = ComboPeriodo->currentText();
-        const QString yearText = ComboAno->currentText();
-        bool ok = false;
-        const int year = yearText.toInt(&ok);
-        if (!ok)
-            throw Error(QStringLiteral("'%1' não é um valor inteiro válido").arg(yearText));
-        BTimprime->setText(QStringLiteral("Emitir Relatório Mensal de > ") + month);
-
-        Dataset* lists[] = {DM->QRcomercio, DM->QRindustria, DM->QRservico};
-        QLabel* labels[] = {LBcom, LBind, LBserv};
-        Money monthTotal;
-        for (int i = 0; i < 3; ++i) {
-            const Activity& activity = activityOf(i + 1);
-            const QString where =
-                QStringLiteral("  WHERE (((%1.PERIODO)=:pPeriodo) AND ((%1.ANO)=:pAno))")
-                    .arg(activity.detailTable);
-            Dataset* list = lists[i];
-            list->close();
-            list->setSql(QStringLiteral("SELECT * FROM ") + activity.detailTable + where);
-            list->setParam(QStringLiteral("pPeriodo"), month);
-            list->setParam(QStringLiteral("pAno"), year);
-            list->open();
-            for (const char* field : {"COM_NF_VALOR", "SEM_NF_VALOR", "TOTAL"})
-                list->setDisplayFormat(QString::fromLatin1(field), kGridFormat);
-
-            Dataset* sum = DM->QRsomaSubRece;
-            sum->close();
-            sum->setSql(QStringLiteral("SELECT Sum(%1.TOTAL) AS %2  FROM %1")
-                            .arg(activity.detailTable, activity.sumAlias) +
-                        where);
-            sum->declareField(activity.sumAlias, FieldKind::Money);
-            sum->setParam(QStringLiteral("pPeriodo"), month);
-            sum->setParam(QStringLiteral("pAno"), year);
-            sum->open();
-            sum->setDisplayFormat(activity.sumAlias, kGridFormat);
-            if (!sum->isNull(activity.sumAlias)) {
-                monthTotal += sum->asMoney(activity.sumAlias);
-                labels[i]->setText(sum->displayText(activity.sumAlias));
-            }
-        }
-        LBsomaLim->setText(QStringLiteral("R$ ") + monthTotal.format(kTotalFormat));
-        const bool overLimit = monthTotal >= *Money::parse(kMonthlyMaximum);
-        QPalette pal = LBsomaLim->palette();
-        pal.setColor(QPalette::WindowText, overLimit ? QColor(255, 0, 0) : QColor(128, 128, 128));
-        LBsomaLim->setPalette(pal);
-
-        Dataset* report = DM->QRrelatorioMensal;
-        report->close();
-        report->setSql(TDM::monthlyReportSql());
-        report->setParam(QStringLiteral("pPeriodo"), month);
-        report->setParam(QStringLiteral("pAno"), QString::number(year));
-        report->open();
-
-        Dataset* locate = DM->QRlocate;
-        locate->close();
-        locate->setSql(QStringLiteral("select Sum(TB_MEI_RECEITAS.RECEITAS_TOTAL) AS "
-                                      "SomaDeRECEITAS_TOTAL FROM TB_MEI_RECEITAS where "
-                                      "TB_MEI_RECEITAS.ANO=:pAno "));
-        locate->declareField(QStringLiteral("SomaDeRECEITAS_TOTAL"), FieldKind::Money);
-        locate->setParam(QStringLiteral("pAno"), QString::number(year));
-        locate->open();
-        locate->setDisplayFormat(QStringLiteral("SomaDeRECEITAS_TOTAL"), kGridFormat);
-        pSomaLimite = locate->displayText(QStringLiteral("SomaDeRECEITAS_TOTAL"));
-        LBlanc->setText(pSomaLimite);
-    });
-}
-
-int TF_LancamentosReceitas::NomeMesParaNumero(const QString& NomeMes) {
-    static const QStringList plain = {
-        QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Marco"),
-        QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
-        QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
-        QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
-    const QString name = RemoverAcentos(NomeMes);
-    for (int i = 0; i < plain.size(); ++i)
-        if (name.compare(plain[i], Qt::CaseInsensitive) == 0)
-            return i + 1;
-    return 0;
-}
-
-QString TF_LancamentosReceitas::NomeMes(int Mes) {
-    static const QStringList accented = {
-        QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
-        QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
-        QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
-        QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
-    if (Mes < 1 || Mes > 12)
-        return {};
-    return accented[Mes - 1];
-}
-
-QDateTime TF_LancamentosReceitas::UltimoDiaDoMes(int Ano, int Mes) {
-    const QDate first(Ano, Mes, 1);
-    return QDateTime(first.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
-}
-
-QString TF_LancamentosReceitas::RemoverAcentos(const QString& S) {
-    static const QString from = QStringLiteral("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÒÓÔÕÖÙÚÛÜàáâãäçèéêëìíîïòóôõöùúûü");
-    static const QString to = QStringLiteral("AAAAACEEEEIIIIOOOOOUUUUaaaaaceeeeiiiiooooouuuu");
-    QString result = S;
-    for (qsizetype i = 0; i < result.size(); ++i) {
-        const qsizetype at = from.indexOf(result[i]);
-        if (at >= 0)
-            result[i] = to[at];
-    }
-    return result;
+    LBcom->setText(QStringLiteral("0"));
+    LBind->setText(QStringLiteral("0"));
+    LBserv->setText(QStringLiteral("0"));
+    const QString month = ComboPeriodo->currentText();
+    MonthSummary summary;
+    if (!guarded([&] { summary = summarizeMonth(*DM, month, ComboAno->currentText()); }))
+        return;
+    BTimprime->setText(QStringLiteral("Emitir Relatório Mensal de > ") + month);
+    LBcom->setText(summary.activityText(1));
+    LBind->setText(summary.activityText(2));
+    LBserv->setText(summary.activityText(3));
+    LBsomaLim->setText(summary.monthTotalText());
+    QPalette pal = LBsomaLim->palette();
+    pal.setColor(QPalette::WindowText,
+                 summary.limit == MonthLimit::AtOrOver ? QColor(255, 0, 0) : QColor(128, 128, 128));
+    LBsomaLim->setPalette(pal);
+    pSomaLimite = summary.yearTotalText();
+    LBlanc->setText(pSomaLimite);
 }

@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,12 +94,6 @@ public:
     void BTsairClick();
     void gridCellClick(DBGrid* grid);
     void atualizaReceitas();
-
-    // Month helpers.
-    static int NomeMesParaNumero(const QString& NomeMes);
-    static QString NomeMes(int Mes);
-    static QDateTime UltimoDiaDoMes(int Ano, int Mes);
-    static QString RemoverAcentos(const QString& S);
 
     // The page of an activity (1 commerce, 2 industry, 3 services) and its entry fields.
     QWidget* activityPage(int activity) const;

@@ -1,5 +1,6 @@
 #include "rendalo/shell/Helpers.h"
 
+#include "platform/Error.h"
 #include "platform/VersionInfo.h"
 #include "rendalo/data/Dataset.h"
 #include "rendalo/data/Schema.h"
@@ -69,6 +70,48 @@ QString nomeDoMes(const QDate& data) {
     if (!data.isValid())
         return {};
     return nomesDosMeses().at(data.month() - 1);
+}
+
+int NomeMesParaNumero(const QString& NomeMes) {
+    const QString name = RemoverAcentos(NomeMes);
+    const QStringList& names = nomesDosMeses();
+    for (int i = 0; i < names.size(); ++i)
+        if (name.compare(RemoverAcentos(names[i]), Qt::CaseInsensitive) == 0)
+            return i + 1;
+    return 0;
+}
+
+QString NomeMes(int Mes) {
+    if (Mes < 1 || Mes > 12)
+        return {};
+    // "MARÇO" becomes "Março": only the first letter stays a capital.
+    const QString& name = nomesDosMeses().at(Mes - 1);
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QDateTime UltimoDiaDoMes(int Ano, int Mes) {
+    const QDate first(Ano, Mes, 1);
+    return QDateTime(first.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
+}
+
+QString RemoverAcentos(const QString& S) {
+    // Each accented letter splits into its base letter and combining marks; the marks go, and
+    // whatever was split without being a letter with marks comes back together.
+    const QString decomposed = S.normalized(QString::NormalizationForm_D);
+    QString result;
+    result.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            result += c;
+    return result.normalized(QString::NormalizationForm_C);
+}
+
+int anoDoTexto(const QString& texto) {
+    bool ok = false;
+    const int ano = texto.toInt(&ok);
+    if (!ok)
+        throw Error(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
+    return ano;
 }
 
 QVariant retornaAutoINC(Dataset& general, const QString& cTabela, const QString& cCampoAI,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -18,6 +19,22 @@ QString ponto(const QString& campo);
 QString nomeDoMes(const QDate& data);
 // The month names in order, as stored in every PERIODO column.
 const QStringList& nomesDosMeses();
+
+// The number (1 to 12) of a month named in Portuguese, without regard to case or accents
+// ("MARÇO" and "marco" give 3); 0 for any other text.
+int NomeMesParaNumero(const QString& NomeMes);
+// The month's name as written in a date, with its accents ("Março" for 3); empty for a number
+// outside 1 to 12.
+QString NomeMes(int Mes);
+// The last moment of the month's last day (29 February in a leap year).
+QDateTime UltimoDiaDoMes(int Ano, int Mes);
+// The text with the accents and the cedilla taken off its letters ("MARÇO" gives "MARCO",
+// "ação" gives "acao"); everything else stays as it is.
+QString RemoverAcentos(const QString& S);
+
+// A year, or any whole number, typed as text; throws Error "'<text>' não é um valor inteiro
+// válido" for a text that is not one.
+int anoDoTexto(const QString& texto);
 
 // The column's largest value plus the increment, read through the general query: an integer
 // column gives an integer, a money column money; an empty table counts as 0. An invalid QVariant

@@ -243,6 +243,7 @@ private slots:
     void refusedConfirmations();
     void voltarLeavesEverythingUntouched();
     void issuingTwiceReplacesRowAndFile();
+    void yearTypedWithoutRefreshIssuesThatYear();
     void layoutInThePdf_data();
     void layoutInThePdf();
     void monthWithoutRevenue();
@@ -265,8 +266,8 @@ private:
     TF_LancamentosReceitas* openEntry(const QString& month, const QString& year);
     void post(const QString& month, int year, int activity, qint64 withoutCents, qint64 withCents,
               const QString& empresa = kCompanyName);
-    // Opens the place-and-date dialog as the revenue window's report button does and lets
-    // `act` work on it once it is active.
+    // Opens the place-and-date dialog through the revenue window's report button and lets `act`
+    // work on it once it is active.
     void openDialog(TF_LancamentosReceitas* w, const std::function<void(TF_LocalData*)>& act);
     // Types the place (and, when given, a new date text) and confirms.
     void issue(TF_LancamentosReceitas* w, const QString& place, const QString& date = {});
@@ -326,9 +327,7 @@ void TestMonthlyReport::openDialog(TF_LancamentosReceitas* w,
         if (QTest::currentTestFailed())
             d->reject();
     });
-    F_Iniciar->pAno = w->ComboAno->currentText();
-    auto* dialog = new TF_LocalData(w);
-    dialog->exec();
+    w->BTimprimeClick();
     QVERIFY(acted);
 }
 
@@ -523,6 +522,31 @@ void TestMonthlyReport::issuingTwiceReplacesRowAndFile() {
     QVERIFY2(findText(words, 10 + 237.9, 10 + 2.1, QStringLiteral("Londrina 31 de Março de 2024")),
              qPrintable(describeLine(words, 10 + 237.9)));
     QCOMPARE(previews_, 2);
+}
+
+// A year typed in the revenue window does not refresh its totals; the issue of that year still
+// records that year's month total, the one the report prints.
+void TestMonthlyReport::yearTypedWithoutRefreshIssuesThatYear() {
+    post(QStringLiteral("MARÇO"), 2024, 1, 10000, 0);
+    post(QStringLiteral("MARÇO"), 2023, 1, 4000, 0);
+    auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
+    clickBox(w->ChecAno);
+    QTest::mouseClick(w->ComboAno->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(w->ComboAno, Qt::Key_End);
+    QTest::keyClick(w->ComboAno, Qt::Key_Backspace);
+    typeText(w->ComboAno, QStringLiteral("3"));
+    QCOMPARE(w->ComboAno->currentText(), QStringLiteral("2023"));
+    QCOMPARE(w->LBsomaLim->text(), QStringLiteral("R$ 100,00"));
+
+    issue(w, QStringLiteral("Curitiba"));
+    QCOMPARE(one(QStringLiteral("SELECT PERIODO || '/' || ANO || '/' || VALOR FROM "
+                                "TB_MEI_RELATORIO"))
+                 .toString(),
+             QStringLiteral("MARÇO/2023/400000"));
+    QCOMPARE(w->LBsomaLim->text(), QStringLiteral("R$ 40,00"));
+    const QList<Word> words = pdfWords(pdf(QStringLiteral("MARÇO-2023.PDF")));
+    QVERIFY2(findText(words, 10 + 219.6, 10 + 148.2, QStringLiteral("R$ 40,00")),
+             qPrintable(describeLine(words, 10 + 219.6)));
 }
 
 // Every caption and value of the page, at its place in millimetres from the band's top-left
@@ -819,7 +843,7 @@ void TestMonthlyReport::sumsOfEveryCompanyRowAddUp() {
     auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
     QCOMPARE(DM->QRrelatorioMensal->recordCount(), 2);
     w->pLocalData = QStringLiteral("Curitiba 31 de Março de 2024");
-    TF_RelPDF report(*w);
+    TF_RelPDF report({w->ComboPeriodo->currentText(), w->ComboAno->currentText(), w->pLocalData});
     const MonthlyReportContent c = report.QRfechamentoPrepare();
     using L = MonthlyReportContent;
     QCOMPARE(c.values[L::CommerceWithout], Money::fromCents(40000));

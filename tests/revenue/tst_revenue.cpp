@@ -37,7 +37,6 @@ private slots:
     void init();
     void cleanup();
 
-    void monthHelpers();
     void typingFillsFromTheRight();
     void commerceWithoutDocumentOnly();
     void industryWithBoth();
@@ -117,25 +116,6 @@ void TestRevenue::post(TF_LancamentosReceitas* w, int activity, const QString& f
     typeText(w->field1(activity), f1);
     typeText(w->field2(activity), f2);
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
-}
-
-void TestRevenue::monthHelpers() {
-    QCOMPARE(TF_LancamentosReceitas::NomeMesParaNumero(QStringLiteral("MARÇO")), 3);
-    QCOMPARE(TF_LancamentosReceitas::NomeMesParaNumero(QStringLiteral("marco")), 3);
-    QCOMPARE(TF_LancamentosReceitas::NomeMesParaNumero(QStringLiteral("DEZEMBRO")), 12);
-    QCOMPARE(TF_LancamentosReceitas::NomeMesParaNumero(QStringLiteral("")), 0);
-    QCOMPARE(TF_LancamentosReceitas::NomeMesParaNumero(QStringLiteral("Marzo")), 0);
-    QCOMPARE(TF_LancamentosReceitas::NomeMes(3), QStringLiteral("Março"));
-    QCOMPARE(TF_LancamentosReceitas::NomeMes(13), QString());
-    QCOMPARE(TF_LancamentosReceitas::NomeMes(0), QString());
-    QCOMPARE(TF_LancamentosReceitas::UltimoDiaDoMes(2024, 2).date(), QDate(2024, 2, 29));
-    QCOMPARE(TF_LancamentosReceitas::UltimoDiaDoMes(2023, 2).date(), QDate(2023, 2, 28));
-    QCOMPARE(TF_LancamentosReceitas::UltimoDiaDoMes(2024, 12).date(), QDate(2024, 12, 31));
-    QCOMPARE(TF_LancamentosReceitas::UltimoDiaDoMes(2024, 2).time(), QTime(23, 59, 59, 999));
-    QCOMPARE(TF_LancamentosReceitas::RemoverAcentos(
-                 QStringLiteral("ÀÁÂÃÄ Ç ÈÉÊË ÌÍÎÏ ÒÓÔÕÖ ÙÚÛÜ àáâãä ç èéêë "
-                                "ìíîï òóôõö ùúûü Ñ ñ Å ý")),
-             QStringLiteral("AAAAA C EEEE IIII OOOOO UUUU aaaaa c eeee iiii ooooo uuuu Ñ ñ Å ý"));
 }
 
 void TestRevenue::typingFillsFromTheRight() {

@@ -147,7 +147,7 @@ QWidget* TestLooks::makeWindow(const QString& name) {
     if (name == QStringLiteral("TF_TipoReceita"))
         return new TF_TipoReceita(new TF_LancamentosReceitas(owner));
     if (name == QStringLiteral("TF_LocalData"))
-        return new TF_LocalData(new TF_LancamentosReceitas(owner));
+        return new TF_LocalData(QString(), QString(), new TF_LancamentosReceitas(owner));
     if (name == QStringLiteral("TF_NFcompras"))
         return new TF_NFcompras(owner);
     if (name == QStringLiteral("TF_TipoMov"))
