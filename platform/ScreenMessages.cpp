@@ -1,5 +1,7 @@
 #include "platform/ScreenMessages.h"
 
+#include "platform/Modal.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -10,10 +12,11 @@ QString captionOr(const QString& caption) {
 
 void showBox(QMessageBox::Icon icon, const QString& text, const QString& caption,
              const QString& detail) {
-    QMessageBox box(icon, captionOr(caption), text, QMessageBox::Ok, QApplication::activeWindow());
+    auto* box = new QMessageBox(icon, captionOr(caption), text, QMessageBox::Ok,
+                                QApplication::activeWindow());
     if (!detail.isEmpty())
-        box.setDetailedText(detail);
-    box.exec();
+        box->setDetailedText(detail);
+    execModal(box);
 }
 } // namespace
 

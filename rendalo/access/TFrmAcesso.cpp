@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/KeyFilter.h"
 #include "platform/Messages.h"
+#include "platform/Modal.h"
 #include "platform/UpperCase.h"
 #include "platform/WindowFrame.h"
 #include "rendalo/access/Scramble.h"
@@ -257,6 +258,6 @@ void TFrmAcesso::BTsairClick() {
 
 void TFrmAcesso::F12_CAD_USUExecute() {
     auto* users = new TF_Usuarios(this);
-    users->exec();
+    execModal(users);
     ProCode->install();
 }

@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
+#include "platform/Modal.h"
 #include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/data/PickerTarget.h"
@@ -22,8 +23,7 @@ TF_Conecta* F_Conecta = nullptr;
 bool reportConnection(const ConnectionOutcome& outcome) {
     switch (outcome.state) {
     case ConnectionOutcome::State::NeedsSetup: {
-        TF_Conecta setup;
-        setup.exec();
+        execModal(new TF_Conecta);
         return DM && DM->connection().connected();
     }
     case ConnectionOutcome::State::Failed: {
@@ -201,10 +201,9 @@ QString TF_Conecta::pickerStartFolder() const {
 }
 
 void TF_Conecta::BTseldirClick() {
-    if (!F_Diretorio)
-        new TF_Diretorio(nullptr);
-    F_Diretorio->setCurrentFolder(pickerStartFolder());
-    F_Diretorio->exec();
+    TF_Diretorio* picker = F_Diretorio ? F_Diretorio : new TF_Diretorio(this);
+    picker->setCurrentFolder(pickerStartFolder());
+    execModal(picker);
 }
 
 void TF_Conecta::btconfirmaClick() {

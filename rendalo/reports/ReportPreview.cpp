@@ -2,6 +2,7 @@
 
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
+#include "platform/Modal.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -53,13 +54,13 @@ void showPreview(QWidget* owner, QPrinter& printer, const PaintPages& paint, con
         previewOverride()(owner, printer, paint);
         return;
     }
-    QPrintPreviewDialog dialog(&printer, owner);
-    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
-    if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
+    auto* dialog = new QPrintPreviewDialog(&printer, owner);
+    dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, paint);
+    if (auto* view = dialog->findChild<QPrintPreviewWidget*>())
         view->setZoomMode(QPrintPreviewWidget::FitInView);
-    addSaveAction(dialog, save);
-    dialog.exec();
+    addSaveAction(*dialog, save);
+    execModal(dialog);
 }
 
 void setPreview(Preview preview) {

@@ -5,6 +5,7 @@
 #include "platform/FormActivation.h"
 #include "platform/KeyFilter.h"
 #include "platform/Messages.h"
+#include "platform/Modal.h"
 #include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/reports/TF_LocalData.h"
@@ -454,7 +455,7 @@ bool TF_LancamentosReceitas::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == EDTcom2) {
             auto* invoice = new TF_InfoNF(this);
-            invoice->exec();
+            execModal(invoice);
             BTsalvarClick();
             return true;
         }
@@ -632,7 +633,7 @@ void TF_LancamentosReceitas::BTnovoClick() {
         if (!DM->QRrelatorioMensal->isActive())
             DM->QRrelatorioMensal->open();
     });
-    dialog->exec();
+    execModal(dialog);
 }
 
 void TF_LancamentosReceitas::BTexcluiClick() {
@@ -660,7 +661,7 @@ void TF_LancamentosReceitas::BTimprimeClick() {
     });
     if (F_Iniciar)
         F_Iniciar->pAno = ComboAno->currentText();
-    dialog->exec();
+    execModal(dialog);
 }
 
 void TF_LancamentosReceitas::BTsairClick() {

@@ -6,6 +6,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/KeyFilter.h"
 #include "platform/Messages.h"
+#include "platform/Modal.h"
 #include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/revenue/TF_TipoMov.h"
@@ -395,8 +396,7 @@ void TF_NFcompras::openKindPage(const Kind& kind) {
 
 void TF_NFcompras::BTnovoClick() {
     auto* dialog = new TF_TipoMov(this);
-    dialog->exec();
-    delete dialog;
+    execModal(dialog);
     // Back from the kind dialog the register is active again.
     activateWindow();
     FormActivate();

@@ -1,6 +1,7 @@
 #include "rendalo/revenue/TF_RefLanc.h"
 
 #include "platform/FormActivation.h"
+#include "platform/Modal.h"
 #include "platform/WindowFrame.h"
 #include "rendalo/revenue/TF_LancamentosReceitas.h"
 #include "rendalo/shell/Helpers.h"
@@ -133,6 +134,6 @@ void TF_RefLanc::BTsairClick() {
     entry->ComboAno->setCurrentIndex(year);
     if (year < 0)
         entry->ComboAno->setEditText(QString());
-    entry->exec();
+    execModal(entry);
     close();
 }

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/BrFormat.h"
 #include "platform/KeyFilter.h"
+#include "platform/Modal.h"
 #include "platform/ScreenMessages.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/data/Database.h"
@@ -109,8 +110,7 @@ int runRendalo(QApplication& application, const std::function<void(TF_Iniciar*)>
     {
         // Shown even when termination was requested: its activation runs, and then the modal
         // display ends without the close handler.
-        TF_Splash splash;
-        splash.exec();
+        execModal(new TF_Splash);
     }
     if (app::terminated())
         return 0;

@@ -10,6 +10,7 @@
 #include "platform/InputLock.h"
 #include "platform/KeyFilter.h"
 #include "platform/Messages.h"
+#include "platform/Modal.h"
 #include "platform/TypeName.h"
 #include "rendalo/access/Scramble.h"
 #include "rendalo/access/TF_Usuarios.h"
@@ -510,8 +511,7 @@ void TF_Iniciar::activationGuarded() {
         setWindowTitle(windowTitle() + QLatin1Char('-') + pModo);
         if (Login == QStringLiteral("N")) {
             auto* login = new TFrmAcesso(this);
-            login->setAttribute(Qt::WA_DeleteOnClose);
-            login->exec(); // frees the window as it returns
+            execModal(login);
             // However the login window went, without a login the program does not go on.
             if (Login != QStringLiteral("S") && !app::terminated())
                 app::terminate();
@@ -674,7 +674,7 @@ template <typename Window> void TF_Iniciar::openFeature() {
     if (pClick == 1)
         fechaMenu();
     auto* window = new Window(this);
-    window->exec();
+    execModal(window);
     if (!app::terminated())
         AtualizaContadoresADO();
 }

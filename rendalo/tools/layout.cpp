@@ -1,7 +1,7 @@
 // Lays out an application folder: Base/BD.mdb made from schema.sql and the default logo, each
 // only where it is missing, so that an existing database keeps its data.
-#include "rendalo/data/Schema.h"
 #include "platform/Error.h"
+#include "rendalo/data/Schema.h"
 
 #include <QDir>
 #include <QFileInfo>

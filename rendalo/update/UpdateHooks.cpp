@@ -33,7 +33,9 @@ void refreshVersionFile(QWidget* owner) {
     // Fetching the published version file comes with the updater.
 }
 
-void setStartupCheck(std::function<void()> check) { checkOverride() = std::move(check); }
+void setStartupCheck(std::function<void()> check) {
+    checkOverride() = std::move(check);
+}
 void setVersionRefresh(std::function<void(QWidget*)> refresh) {
     refreshOverride() = std::move(refresh);
 }
