@@ -37,7 +37,7 @@ private:
     QWidget* candidate(QWidget* widget) const;
     void restore();
 
-    QWidget* window_;
+    QPointer<QWidget> window_;
     Kinds kinds_;
     QPointer<QWidget> highlighted_;
     QPalette savedPalette_;

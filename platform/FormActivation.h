@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -24,7 +25,7 @@ protected:
 
 private:
     void schedule();
-    QWidget* window_;
+    QPointer<QWidget> window_;
     std::function<void()> handler_;
     bool skipNext_ = false;
     bool shown_ = false;

@@ -3,7 +3,9 @@
 #include "rendalo/reports/MonthlyReportLayout.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 class QWidget;
 
@@ -50,5 +52,5 @@ public:
 
 private:
     MonthlyReportRequest request_;
-    QWidget* owner_;
+    QPointer<QWidget> owner_;
 };

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 class TF_LancamentosReceitas;
@@ -42,7 +43,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    TF_LancamentosReceitas* entry_;
+    QPointer<TF_LancamentosReceitas> entry_;
     bool closed_ = false;
 
 private:
