@@ -8,7 +8,7 @@
 #include "platform/Modal.h"
 #include "platform/UpperCase.h"
 #include "platform/WindowFrame.h"
-#include "rendalo/access/Scramble.h"
+#include "rendalo/access/Login.h"
 #include "rendalo/access/TF_Usuarios.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/shell/TF_Iniciar.h"
@@ -204,50 +204,34 @@ void TFrmAcesso::FormClose() {
 }
 
 void TFrmAcesso::BTentrarClick() {
-    guarded([this] {
-        // The typed password stays in its edit: a failed query must not scramble it twice.
-        const QString scrambled = EnDecryptString(EDTsenha->text(), PasswordKey);
-        Dataset* users = DM->QR_usuario;
-        users->close();
-        users->setSql(QStringLiteral("select * from tb_usuario where Nome=:id1 and senha=:id2"));
-        users->setParam(QStringLiteral("id1"), EDToperador->text());
-        users->setParam(QStringLiteral("id2"), scrambled);
-        users->open();
-        if (users->isEmpty()) {
-            Messages::instance().error(
-                QStringLiteral("Operador não Cadastrado! Tente novamente. "));
-            EDToperador->clear();
-            EDTsenha->clear();
-            EDToperador->setFocus();
-            cont += 1;
-            if (cont >= 3) {
-                Messages::instance().error(QStringLiteral("SENHA INVALIDA OPERAÇÃO CANCELADA !"));
-                Messages::instance().information(QStringLiteral("A aplicação sera encerrada ! "));
-                app::terminate();
-                finish(Rejected);
-            }
-            return;
+    // The typed password stays in its edit: a failed check must not scramble it twice.
+    const QString name = EDToperador->text();
+    LoginCheck check;
+    if (!guarded([&] { check = checkLogin(*DM, name, EDTsenha->text()); }))
+        return;
+    if (!check.accepted()) {
+        Messages::instance().error(QStringLiteral("Operador não Cadastrado! Tente novamente. "));
+        EDToperador->clear();
+        EDTsenha->clear();
+        EDToperador->setFocus();
+        cont += 1;
+        if (cont >= 3) {
+            Messages::instance().error(QStringLiteral("SENHA INVALIDA OPERAÇÃO CANCELADA !"));
+            Messages::instance().information(QStringLiteral("A aplicação sera encerrada ! "));
+            app::terminate();
+            finish(Rejected);
         }
-        const QString level = users->asString(QStringLiteral("AUTONOMIA"));
-        if (F_Iniciar) {
-            F_Iniciar->LBusu->setText(EDToperador->text());
-            F_Iniciar->pTipoPermisao = level;
-            F_Iniciar->LBapermissao->setText(level);
-            F_Iniciar->PERMISSAO();
-        }
-        users->close();
-        users->setSql(
-            QStringLiteral("update tb_usuario set logado=:id1 where nome=:id2 and senha=:id3"));
-        users->setParam(QStringLiteral("id1"), QStringLiteral("S"));
-        users->setParam(QStringLiteral("id2"), EDToperador->text());
-        users->setParam(QStringLiteral("id3"), scrambled);
-        users->execSql();
-        if (F_Iniciar) {
-            F_Iniciar->pValidaEntradaSistema = true;
-            F_Iniciar->Login = QStringLiteral("S");
-        }
-        finish(Accepted);
-    });
+        return;
+    }
+    if (F_Iniciar) {
+        F_Iniciar->LBusu->setText(name);
+        F_Iniciar->pTipoPermisao = check.level;
+        F_Iniciar->LBapermissao->setText(check.level);
+        F_Iniciar->PERMISSAO();
+        F_Iniciar->pValidaEntradaSistema = true;
+        F_Iniciar->Login = QStringLiteral("S");
+    }
+    finish(Accepted);
 }
 
 void TFrmAcesso::BTsairClick() {

@@ -3,6 +3,7 @@
 #include "platform/Messages.h"
 #include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
+#include "rendalo/revenue/Invoices.h"
 #include "rendalo/revenue/TF_LancamentosReceitas.h"
 
 #include <QGridLayout>
@@ -108,16 +109,7 @@ void TF_InfoNF::FormCreate() {
     fill(ComboForn, {});
     fill(ComboNF, {});
     attachGrid(false);
-    guarded([this] {
-        Dataset* invoices = DM->QRcompras;
-        invoices->close();
-        invoices->setSql(QStringLiteral("select * from TB_MEI_NFS"));
-        invoices->open();
-        QStringList suppliers;
-        for (int row = 0; row < invoices->recordCount(); ++row)
-            suppliers << invoices->valueAt(row, QStringLiteral("FORNECEDOR")).toString();
-        fill(ComboForn, suppliers);
-    });
+    guarded([this] { fill(ComboForn, invoiceSuppliers(*DM)); });
 }
 
 void TF_InfoNF::FormClose() {
@@ -137,17 +129,9 @@ void TF_InfoNF::ComboFornChange() {
     attachGrid(false);
     const QString supplier = ComboForn->currentText();
     guarded([&] {
-        Dataset* invoices = DM->QRcompras;
-        invoices->close();
-        invoices->setSql(
-            QStringLiteral("select * from TB_MEI_NFS where TB_MEI_NFS.fornecedor = :pCod"));
-        invoices->setParam(QStringLiteral("pCod"), supplier);
-        invoices->open();
-        if (invoices->isEmpty())
+        const QStringList numbers = invoiceNumbersOf(*DM, supplier);
+        if (numbers.isEmpty())
             return;
-        QStringList numbers;
-        for (int row = 0; row < invoices->recordCount(); ++row)
-            numbers << invoices->valueAt(row, QStringLiteral("NUMERO_NF")).toString();
         fill(ComboNF, numbers);
         ComboNF->setFocus();
     });
@@ -155,14 +139,7 @@ void TF_InfoNF::ComboFornChange() {
 
 void TF_InfoNF::ComboNFChange() {
     const QString number = ComboNF->currentText();
-    guarded([&] {
-        Dataset* invoices = DM->QRcompras;
-        invoices->close();
-        invoices->setSql(
-            QStringLiteral("select * from TB_MEI_NFS where TB_MEI_NFS.NUMERO_NF = :pCod"));
-        invoices->setParam(QStringLiteral("pCod"), number);
-        invoices->open();
-    });
+    guarded([&] { findInvoicesNumbered(*DM, number); });
     setInvoiceNumber(number);
     attachGrid(true);
 }

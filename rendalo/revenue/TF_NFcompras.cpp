@@ -1,6 +1,5 @@
 #include "rendalo/revenue/TF_NFcompras.h"
 
-#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/DatePicker.h"
 #include "platform/FileDialogs.h"
@@ -9,73 +8,34 @@
 #include "platform/Modal.h"
 #include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
+#include "rendalo/revenue/Invoices.h"
 #include "rendalo/revenue/TF_TipoMov.h"
 #include "rendalo/shell/FormParts.h"
-#include "rendalo/shell/Helpers.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 TF_NFcompras* F_NFcompras = nullptr;
 
-namespace {
-// Copies the file over the target in one step: the earlier copy stays whole until the new one
-// is complete, also when the chosen file is the very copy already in the folder.
-bool copyReplacing(const QString& source, const QString& target) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            return false;
-        if (out.write(chunk) != chunk.size())
-            return false;
-    }
-    if (in.error() != QFileDevice::NoError)
-        return false;
-    return out.commit();
-}
-} // namespace
-
 const QList<TF_NFcompras::Kind>& TF_NFcompras::kinds() {
     static const QList<Kind> list = {
-        {QStringLiteral("compra"), QStringLiteral("entrada"), QStringLiteral("venda"), 1,
-         QStringLiteral("* NOME DO FORNECEDOR")},
-        {QStringLiteral("venda"), QStringLiteral("saida"), QStringLiteral("venda"), 3,
-         QStringLiteral("NOME DO CLIENTE")},
-        {QStringLiteral("serviço"), QStringLiteral("saida"), QStringLiteral("serviço"), 2,
-         QStringLiteral("* TOMADOR DO SERVIÇO")},
+        {QStringLiteral("compra"), 1, QStringLiteral("* NOME DO FORNECEDOR")},
+        {QStringLiteral("venda"), 3, QStringLiteral("NOME DO CLIENTE")},
+        {QStringLiteral("serviço"), 2, QStringLiteral("* TOMADOR DO SERVIÇO")},
     };
     return list;
 }
 
-const TF_NFcompras::Kind* TF_NFcompras::kindNamed(const QString& name) {
+const TF_NFcompras::Kind& TF_NFcompras::kindFor(const InvoiceKind& invoice) {
     for (const Kind& k : kinds())
-        if (k.name == name)
-            return &k;
-    return nullptr;
-}
-
-const TF_NFcompras::Kind* TF_NFcompras::kindOf(const QString& tipo, const QString& vendaServ) {
-    for (const Kind& k : kinds())
-        if (k.tipo == tipo && k.vendaServ == vendaServ)
-            return &k;
-    return nullptr;
-}
-
-QString TF_NFcompras::documentFolder() {
-    return app::path(QStringLiteral("DOC/NF_Compras/%1/").arg(Clock::today().year()));
+        if (k.name == invoice.name)
+            return k;
+    return kinds().first();
 }
 
 TF_NFcompras::TF_NFcompras(QWidget* parent) : QDialog(parent) {
@@ -151,11 +111,14 @@ TF_NFcompras::TF_NFcompras(QWidget* parent) : QDialog(parent) {
     listLayout->addLayout(search);
     listLayout->addWidget(DBGrid1, 1);
 
-    buildKindPage(Entrada, TabEntradas, DateI, *kindNamed(QStringLiteral("compra")),
+    const auto kindNamed = [](const QString& name) -> const Kind& {
+        return kindFor(*invoiceKindNamed(name));
+    };
+    buildKindPage(Entrada, TabEntradas, DateI, kindNamed(QStringLiteral("compra")),
                   QStringLiteral("Ent"), QStringLiteral("DateI"));
-    buildKindPage(Servico, TabSaidaServ, DataServ, *kindNamed(QStringLiteral("serviço")),
+    buildKindPage(Servico, TabSaidaServ, DataServ, kindNamed(QStringLiteral("serviço")),
                   QStringLiteral("Serv"), QStringLiteral("DataServ"));
-    buildKindPage(Venda, TabSaidaVenda, DataVend, *kindNamed(QStringLiteral("venda")),
+    buildKindPage(Venda, TabSaidaVenda, DataVend, kindNamed(QStringLiteral("venda")),
                   QStringLiteral("Vend"), QStringLiteral("DataVend"));
 
     StatusBar1 = new QStatusBar(this);
@@ -308,8 +271,8 @@ void TF_NFcompras::FormCreate() {
 
 void TF_NFcompras::FormDestroy() {
     // A row left pending when the window goes is not stored.
-    if (DM && DM->TBcompras)
-        DM->TBcompras->cancel();
+    if (DM)
+        cancelInvoice(*DM);
     ProCode->remove();
 }
 
@@ -322,7 +285,7 @@ void TF_NFcompras::showEvent(QShowEvent* event) {
 }
 
 void TF_NFcompras::FormActivate() {
-    guarded([] { DM->QRcompras->open(); });
+    guarded([] { openInvoiceList(*DM); });
     showListOnly();
     clearSearch();
     EDTpesq->setFocus();
@@ -355,43 +318,22 @@ void TF_NFcompras::clearSearch() {
 
 void TF_NFcompras::EDTpesqChange() {
     const QString text = EDTpesq->text();
-    guarded([&] {
-        Dataset* list = DM->QRcompras;
-        list->close();
-        if (!text.isEmpty()) {
-            list->setSql(QStringLiteral(
-                " Select * from TB_MEI_NFS  WHERE TB_MEI_NFS.NUMERO_NF LIKE :pNome "));
-            list->setParam(QStringLiteral("pNome"),
-                           QString(QLatin1Char('%') + text + QLatin1Char('%')));
-        } else {
-            list->setSql(QStringLiteral(" SELECT * from TB_MEI_NFS  ORDER BY FORNECEDOR ASC "));
-        }
-        list->open();
-    });
+    guarded([&] { searchInvoices(*DM, text); });
 }
 
 void TF_NFcompras::DBGrid1CellClick() {
-    const bool done = guarded([] {
-        const QVariant id = DM->QRcompras->value(QStringLiteral("ID"));
-        Dataset* invoices = DM->TBcompras;
-        invoices->close();
-        invoices->open();
-        invoices->locate(QStringLiteral("ID"), id);
-    });
-    if (done)
+    if (guarded([] { selectListedInvoice(*DM); }))
         setButtons(false, false, true, true, true);
 }
 
-void TF_NFcompras::openKindPage(const Kind& kind) {
-    PGC->setTabVisible(kind.page, true);
+void TF_NFcompras::showKindPage(int index) {
+    PGC->setTabVisible(index, true);
     for (int i = 0; i < PGC->count(); ++i)
-        if (i != kind.page)
+        if (i != index)
             PGC->setTabVisible(i, false);
-    PGC->setCurrentIndex(kind.page);
+    PGC->setCurrentIndex(index);
     setButtons(false, true, false, true, false);
-    pageAt(kind.page).numero->setFocus();
-    DM->TBcompras->setValue(QStringLiteral("TIPO"), kind.tipo);
-    DM->TBcompras->setValue(QStringLiteral("VENDA_SERV"), kind.vendaServ);
+    pageAt(index).numero->setFocus();
 }
 
 void TF_NFcompras::BTnovoClick() {
@@ -400,55 +342,32 @@ void TF_NFcompras::BTnovoClick() {
     // Back from the kind dialog the register is active again.
     activateWindow();
     FormActivate();
-    const Kind* kind = kindNamed(pTipoSelNota);
+    const InvoiceKind* kind = invoiceKindNamed(pTipoSelNota);
     if (!kind)
         return;
-    guarded([&] {
-        DM->TBcompras->open();
-        DM->TBcompras->append();
-        openKindPage(*kind);
-    });
+    if (guarded([&] { newInvoice(*DM, *kind); }))
+        showKindPage(kindFor(*kind).page);
 }
 
 void TF_NFcompras::BTalteraClick() {
-    guarded([this] {
-        Dataset* invoices = DM->TBcompras;
-        if (const Kind* found = kindOf(invoices->asString(QStringLiteral("TIPO")),
-                                       invoices->asString(QStringLiteral("VENDA_SERV"))))
-            pTipoSelNota = found->name;
-        invoices->edit();
-        const Kind* kind = kindNamed(pTipoSelNota);
-        const int index = kind ? kind->page : 1;
-        // The picker starts at the invoice's own date, so that confirming a field keeps it.
-        const QDate stored = invoices->asDate(QStringLiteral("DATA"));
-        if (stored.isValid()) {
-            const QSignalBlocker quiet(pageAt(index).picker);
-            pageAt(index).picker->setDate(stored);
-        }
-        if (kind) {
-            openKindPage(*kind);
-            return;
-        }
-        PGC->setTabVisible(1, true);
-        PGC->setCurrentIndex(1);
-        for (int i = 0; i < PGC->count(); ++i)
-            if (i != 1)
-                PGC->setTabVisible(i, false);
-        setButtons(false, true, false, true, false);
-        Entrada.numero->setFocus();
-    });
+    InvoiceChange change;
+    if (!guarded([&] { change = changeInvoice(*DM, pTipoSelNota); }))
+        return;
+    // An invoice of an unknown kind is changed on the purchase page.
+    const int index = change.kind ? kindFor(*change.kind).page : 1;
+    if (change.kind)
+        pTipoSelNota = change.kind->name;
+    // The picker starts at the invoice's own date, so that confirming a field keeps it.
+    if (change.date.isValid()) {
+        const QSignalBlocker quiet(pageAt(index).picker);
+        pageAt(index).picker->setDate(change.date);
+    }
+    showKindPage(index);
 }
 
 void TF_NFcompras::DataChange(KindPage& page) {
-    Dataset* invoices = DM->TBcompras;
-    if (!invoices->isEditing())
-        return;
     const QDate date = page.picker->date();
-    guarded([&] {
-        invoices->setValue(QStringLiteral("DATA"), date);
-        invoices->setValue(QStringLiteral("PERIODO"), nomeDoMes(date));
-        invoices->setValue(QStringLiteral("ANO"), date.year());
-    });
+    guarded([&] { setInvoiceDate(*DM, date); });
 }
 
 bool TF_NFcompras::eventFilter(QObject* watched, QEvent* event) {
@@ -468,8 +387,7 @@ void TF_NFcompras::BTarquivoClick() {
                                                  QStringLiteral("Todos os arquivos (*)"));
     if (source.isEmpty())
         return;
-    const QString folder = documentFolder();
-    QDir().mkpath(folder);
+    const QString folder = invoiceDocumentFolder();
     const QString name = QFileInfo(source).fileName();
     const QString target = folder + name;
     if (QFileInfo::exists(target) &&
@@ -477,25 +395,20 @@ void TF_NFcompras::BTarquivoClick() {
             QStringLiteral("O arquivo \"") + name + QStringLiteral("\" já existe em ") +
             QDir::toNativeSeparators(folder) + QStringLiteral("\r\nDeseja substituí-lo?")))
         return;
-    if (!copyReplacing(source, target)) {
+    if (!copyInvoiceDocument(source, target)) {
         Messages::instance().error(QStringLiteral("Falha ao copiar o arquivo!"));
         return;
     }
-    guarded([&] { DM->TBcompras->setValue(QStringLiteral("NOME_ARQ"), name); });
+    guarded([&] { setInvoiceDocument(*DM, name); });
     Messages::instance().information(QStringLiteral("Arquivo copiado com sucesso para: ") +
                                      QDir::toNativeSeparators(target));
 }
 
 void TF_NFcompras::BTsalvarClick() {
-    if (!guarded([] { DM->TBcompras->post(); }))
+    if (!guarded([] { storeInvoice(*DM); }))
         return;
     Messages::instance().information(QStringLiteral("DADOS GRAVADOS COM SUCESSO"));
-    guarded([] {
-        DM->TBcompras->close();
-        DM->TBcompras->open();
-        DM->QRcompras->close();
-        DM->QRcompras->open();
-    });
+    guarded([] { reloadInvoices(*DM); });
     showListOnly();
     setButtons(true, false, false, false, false);
     EDTpesq->setFocus();
@@ -503,40 +416,23 @@ void TF_NFcompras::BTsalvarClick() {
 
 void TF_NFcompras::BTCancelaClick() {
     showListOnly();
-    DM->TBcompras->cancel();
+    cancelInvoice(*DM);
     clearSearch();
     EDTpesq->setFocus();
     setButtons(true, false, false, true, false);
 }
 
 void TF_NFcompras::BTexcluiClick() {
-    Dataset* list = DM->QRcompras;
     QString numero;
-    guarded([&] {
-        if (list->isActive() && !list->isEmpty())
-            numero = list->asString(QStringLiteral("NUMERO_NF"));
-    });
+    guarded([&] { numero = listedInvoiceNumber(*DM); });
     if (!Messages::instance().question(
             QStringLiteral(" DESEJA REALMENTE EXCLUIR ESTE LANÇAMENTO ? ") + QLatin1Char('\r') +
             QStringLiteral("[ ") + numero + QStringLiteral(" ]"))) {
         BTCancelaClick();
         return;
     }
-    QVariant id;
-    const bool deleted = guarded([&] {
-        id = list->isActive() && !list->isEmpty() ? list->value(QStringLiteral("ID")) : QVariant();
-        list->deleteCurrent();
-        list->close();
-        list->open();
-    });
-    if (!deleted)
-        return;
-    // The edited table must not keep the deleted invoice as its current row: changing it
-    // afterwards would report a save that stored nothing.
-    Dataset* invoices = DM->TBcompras;
-    if (invoices->isActive() && !invoices->isEmpty() && invoices->value(QStringLiteral("ID")) == id)
-        invoices->close();
-    Messages::instance().information(QStringLiteral("REGISTRO APAGADO COM SUCESSO ! "));
+    if (guarded([] { deleteListedInvoice(*DM); }))
+        Messages::instance().information(QStringLiteral("REGISTRO APAGADO COM SUCESSO ! "));
 }
 
 void TF_NFcompras::BTsairClick() {

@@ -5,6 +5,7 @@
 #include "platform/FocusHighlight.h"
 #include "rendalo/data/DBEdit.h"
 #include "rendalo/data/DBGrid.h"
+#include "rendalo/revenue/Invoices.h"
 
 #include <QDateEdit>
 #include <QDialog>
@@ -26,19 +27,15 @@ public:
     explicit TF_NFcompras(QWidget* parent = nullptr);
     ~TF_NFcompras() override;
 
-    // One kind of invoice: the texts stored for it and the page that edits it.
+    // How the register shows each kind of invoice: the page that edits it and the label of its
+    // party field.
     struct Kind {
         QString name; // pTipoSelNota: "compra", "venda" or "serviço"
-        QString tipo;
-        QString vendaServ;
         int page;
         QString partyLabel;
     };
     static const QList<Kind>& kinds();
-    // The kind of that name; null for any other text.
-    static const Kind* kindNamed(const QString& name);
-    // The kind a stored invoice belongs to; null for an unknown pair.
-    static const Kind* kindOf(const QString& tipo, const QString& vendaServ);
+    static const Kind& kindFor(const InvoiceKind& invoice);
 
     // The fields of one kind page, all bound to the current row of TBcompras.
     struct KindPage {
@@ -104,9 +101,6 @@ public:
     // " ....": copies a document into the year's folder and names it in NOME_ARQ.
     void BTarquivoClick();
 
-    // Where attached documents go this year: the program's folder, DOC/NF_Compras/ and the year.
-    static QString documentFolder();
-
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -116,7 +110,8 @@ private:
                        const QString& suffix, const QString& pickerName);
     void setButtons(bool novo, bool salvar, bool altera, bool cancela, bool exclui);
     void showListOnly();
-    void openKindPage(const Kind& kind);
+    // Shows the kind page alone, ready for writing.
+    void showKindPage(int index);
     void clearSearch();
     KindPage* pageOf(QObject* field);
     bool activated_ = false;

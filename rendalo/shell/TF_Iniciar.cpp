@@ -12,7 +12,7 @@
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/TypeName.h"
-#include "rendalo/access/Scramble.h"
+#include "rendalo/access/Login.h"
 #include "rendalo/access/TF_Usuarios.h"
 #include "rendalo/access/TFrmAcesso.h"
 #include "rendalo/data/DataModule.h"
@@ -20,6 +20,7 @@
 #include "rendalo/reports/TF_VisualizaPDF.h"
 #include "rendalo/revenue/TF_NFcompras.h"
 #include "rendalo/revenue/TF_RefLanc.h"
+#include "rendalo/shell/Counters.h"
 #include "rendalo/shell/Helpers.h"
 #include "rendalo/shell/Settings.h"
 
@@ -34,11 +35,14 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <utility>
+
 TF_Iniciar* F_Iniciar = nullptr;
 int TF_Iniciar::menuStepMs = 3;
 const QColor TF_Iniciar::menuBand(0xc0, 0xc0, 0xc0);
 const QColor TF_Iniciar::menuDisabledText(0x48, 0x48, 0x48);
-const QString TF_Iniciar::DefaultPassword = QStringLiteral("RENDA");
+const QString TF_Iniciar::DefaultPassword = defaultUserPassword();
 
 namespace {
 
@@ -475,7 +479,7 @@ void TF_Iniciar::FormActivate() {
     const bool ready = guarded([this] {
         DM->TB_Instituicao->open();
         DM->TB_Instituicao->first();
-        ensureDefaultUser();
+        ensureDefaultUser(*DM);
     });
     if (!ready)
         return;
@@ -483,22 +487,6 @@ void TF_Iniciar::FormActivate() {
     if (app::terminated())
         return;
     ProCode->install();
-}
-
-void TF_Iniciar::ensureDefaultUser() {
-    Dataset* users = DM->QRusuario;
-    users->close();
-    users->setSql(QStringLiteral("select * from tb_usuario Where nome=:pNome"));
-    users->setParam(QStringLiteral("pNome"), QStringLiteral("ADMIN"));
-    users->open();
-    if (!users->isEmpty())
-        return;
-    users->append();
-    users->setValue(QStringLiteral("nome"), QStringLiteral("ADMIN"));
-    users->setValue(QStringLiteral("SETOR"), QStringLiteral("ADMIN"));
-    users->setValue(QStringLiteral("SENHA"), EnDecryptString(DefaultPassword, PasswordKey));
-    users->setValue(QStringLiteral("LOGADO"), QStringLiteral("N"));
-    users->post();
 }
 
 void TF_Iniciar::activationGuarded() {
@@ -541,31 +529,27 @@ void TF_Iniciar::closeEvent(QCloseEvent* event) {
 }
 
 void TF_Iniciar::AtualizaContadoresADO() {
-    struct Counter {
-        const char* sql;
-        const char* field;
-        QLabel* label;
-    };
-    const Counter counters[] = {
-        {"SELECT COUNT(*) AS Total FROM TB_mei_Receitas", "Total", LBcontMensal},
-        {"SELECT COUNT(*) AS TotalAnos FROM (SELECT DISTINCT Ano FROM TB_MEI_RECEITAS) AS SubAno",
-         "TotalAnos", LBcontAnual},
-        {"SELECT COUNT(*) AS Total FROM TB_MEI_RELATORIO", "Total", LBcontLanc},
-        {"SELECT COUNT(*) AS Total FROM TB_MEI_NFS", "Total", LBcontNF},
-    };
+    DashboardCounts counts;
+    std::optional<QString> failure;
     try {
         if (!DM)
             throw Error(QStringLiteral("Não há conexão com o banco de dados."));
-        Dataset query(DM->Con, QStringLiteral("QRcontadores"));
-        for (const Counter& c : counters) {
-            query.close();
-            query.setSql(QString::fromLatin1(c.sql));
-            query.open();
-            c.label->setText(QString::number(query.asInteger(QString::fromLatin1(c.field))));
-        }
+        countDashboard(*DM, counts);
     } catch (const std::exception& e) {
-        Messages::instance().error(QStringLiteral("Erro ao atualizar contadores: ") + errorText(e));
+        failure = errorText(e);
     }
+    // Counters read before a failure show their new values; the others keep theirs.
+    const std::pair<const std::optional<qint64>&, QLabel*> labels[] = {
+        {counts.postings, LBcontMensal},
+        {counts.years, LBcontAnual},
+        {counts.reports, LBcontLanc},
+        {counts.invoices, LBcontNF},
+    };
+    for (const auto& [count, label] : labels)
+        if (count)
+            label->setText(QString::number(*count));
+    if (failure)
+        Messages::instance().error(QStringLiteral("Erro ao atualizar contadores: ") + *failure);
 }
 
 void TF_Iniciar::PERMISSAO() {
@@ -607,18 +591,8 @@ void TF_Iniciar::atualizaReceitas() {
         if (!ok)
             throw Error(
                 QStringLiteral("'%1' não é um valor inteiro válido").arg(ComboAno->currentText()));
-        Dataset* list = DM->QRmeiReceitas;
-        list->close();
-        list->clearSql();
         const bool byMonth = ComboPeriodo->currentIndex() != 0;
-        list->setSql(TDM::revenueListSql(byMonth));
-        if (byMonth)
-            list->setParam(QStringLiteral("pPeriodo"), ComboPeriodo->currentText());
-        list->setParam(QStringLiteral("pAno"), QString::number(year));
-        list->open();
-        for (const char* field :
-             {"SomaDeCOM_TOTAL", "SomaDeIND_TOTAL", "SomaDeSERV_TOTAL", "somaDeReceitas"})
-            list->setDisplayFormat(QString::fromLatin1(field), QStringLiteral(",0.00;-,0.00"));
+        openRevenueList(*DM, year, byMonth ? ComboPeriodo->currentText() : QString());
     });
 }
 

@@ -161,7 +161,6 @@ private:
     void buildRevenuePage();
     void buildMenu();
     void loadLogo(const QString& file);
-    void ensureDefaultUser();
     void bindRevenueGrid();
     void activationGuarded();
     void setMenuWidth(int width);
