@@ -68,6 +68,7 @@ private slots:
     void loginWithTheRightPair();
     void wrongNameAndWrongPasswordLookAlike();
     void threeFailuresEndTheProgram();
+    void loginNotRecordedHandsNothingOver();
     void enterKeysAndUpperCase();
     void closingIsRefused();
     void sairEndsTheProgram();
@@ -207,6 +208,42 @@ void TestAccess::threeFailuresEndTheProgram() {
                           QStringLiteral("SENHA INVALIDA OPERAÇÃO CANCELADA !"),
                           QStringLiteral("A aplicação sera encerrada ! ")}));
     QCOMPARE(app_->messages().shown[3].kind, QStringLiteral("error"));
+}
+
+void TestAccess::loginNotRecordedHandsNothingOver() {
+    addUser(*app_, QStringLiteral("MARIA"), QStringLiteral("SEGREDO"),
+            QStringLiteral("OPERACIONAL"));
+    // The user table can be read but not written: the login cannot be recorded.
+    app_->sql(QStringLiteral("CREATE TRIGGER no_login BEFORE UPDATE ON TB_USUARIO BEGIN SELECT "
+                             "RAISE(ABORT, 'TB_USUARIO somente leitura'); END"));
+    TFrmAcesso* login = openLogin();
+    QTest::keyClicks(login->EDToperador, QStringLiteral("MARIA"));
+    QTest::keyClicks(login->EDTsenha, QStringLiteral("SEGREDO"));
+    QTest::mouseClick(login->BTentrar, Qt::LeftButton);
+
+    QCOMPARE(app_->messages().shown.size(), 1);
+    QCOMPARE(app_->messages().shown.first().kind, QStringLiteral("error"));
+    QVERIFY2(app_->messages().shown.first().text.contains(QStringLiteral("somente leitura")),
+             qPrintable(app_->messages().shown.first().text));
+    // The window stays, the attempt is not counted, and the main window got nothing.
+    QVERIFY(login->isVisible());
+    QCOMPARE(login->cont, 0);
+    QCOMPARE(login->EDTsenha->text(), QStringLiteral("SEGREDO"));
+    QCOMPARE(main_->LBusu->text(), QStringLiteral("Admin"));
+    QCOMPARE(main_->pTipoPermisao, QString());
+    QCOMPARE(main_->LBapermissao->text(), QStringLiteral("tipo"));
+    QCOMPARE(main_->STbarra->panelText(2), QStringLiteral("tipo"));
+    QVERIFY(main_->BTusu->isEnabled());
+    QVERIFY(!main_->pValidaEntradaSistema);
+    QCOMPARE(main_->Login, QStringLiteral("N"));
+    QVERIFY(!app::terminated());
+
+    // Once the table can be written again, the same pair logs in.
+    app_->sql(QStringLiteral("DROP TRIGGER no_login"));
+    QTest::mouseClick(login->BTentrar, Qt::LeftButton);
+    QCOMPARE(main_->LBusu->text(), QStringLiteral("MARIA"));
+    QCOMPARE(main_->Login, QStringLiteral("S"));
+    QVERIFY(!login->isVisible());
 }
 
 void TestAccess::enterKeysAndUpperCase() {
