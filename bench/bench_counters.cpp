@@ -1,6 +1,7 @@
 // Dashboard benchmark: on a database with 100 000 revenue postings (several companies, twelve
-// months, ten years), times the main window's counter refresh and its revenue list refresh for a
-// whole year and for one month, through the real window, and reports median and p90 of each.
+// months, ten years), times the dashboard's counters and the revenue list of a whole year and of
+// one month, through the services the main window calls, and reports median and p90 of each. It
+// needs no window system.
 //
 //   bench-counters [iterations]        (default 300)
 #include "bench/BenchStats.h"
@@ -10,16 +11,13 @@
 #include "rendalo/data/DataModule.h"
 #include "rendalo/data/Database.h"
 #include "rendalo/data/Schema.h"
+#include "rendalo/shell/Counters.h"
 #include "rendalo/shell/Helpers.h"
-#include "rendalo/shell/Settings.h"
-#include "rendalo/shell/Startup.h"
-#include "rendalo/shell/TF_Iniciar.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QImage>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -139,7 +137,7 @@ Figures figures(const std::vector<double>& ms) {
 }
 
 // Runs the step many times (after a few unmeasured ones) and returns each time in ms. Events are
-// processed between runs, outside the timing, so that the grid keeps up as on the screen.
+// processed between runs, outside the timing, as between two clicks.
 std::vector<double> measure(int iterations, const std::function<void(int)>& step) {
     for (int i = 0; i < 5; ++i) {
         step(i);
@@ -168,15 +166,12 @@ bool report(const char* what, const std::vector<double>& ms) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    QCoreApplication application(argc, argv);
     const int iterations = argc > 1 ? std::atoi(argv[1]) : 300;
     if (iterations < 1) {
         std::fprintf(stderr, "uso: bench-counters [iteracoes]\n");
         return 2;
     }
-    prepareApplication(application);
     auto messages = std::make_unique<CountingMessages>();
     CountingMessages& shown = *messages;
     Messages::install(std::move(messages));
@@ -194,54 +189,39 @@ int main(int argc, char* argv[]) {
     baseServ.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), app::folder());
     baseServ.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"),
                          QStringLiteral("servidor"));
-    QDir().mkpath(QFileInfo(settings::defaultLogoPath()).absolutePath());
-    QImage logo(200, 120, QImage::Format_RGB32);
-    logo.fill(Qt::darkGreen);
-    logo.save(settings::defaultLogoPath(), "JPG");
 
-    TDM dataModule;
-    TF_Iniciar window;
-    window.Login = QStringLiteral("S");
-    window.pValidaEntradaSistema = true;
-    window.show();
-    window.FormActivate();
-    window.PGCprincipal->setCurrentWidget(window.TabHistorico);
-    QCoreApplication::processEvents();
-    if (shown.count > 0 || window.LBcontMensal->text() != QString::number(kPostings)) {
-        std::fprintf(stderr, "bench-counters: the window did not start cleanly\n");
+    TDM dm;
+    if (shown.count > 0 || !dm.Con.isOpen()) {
+        std::fprintf(stderr, "bench-counters: the database did not connect\n");
         return 1;
     }
 
-    const auto year = [](int i) { return QString::number(kFirstYear + i % kYears); };
+    const auto year = [](int i) { return kFirstYear + i % kYears; };
+    DashboardCounts counts;
     const std::vector<double> counters =
-        measure(iterations, [&](int) { window.AtualizaContadoresADO(); });
-    const std::vector<double> wholeYear = measure(iterations, [&](int i) {
-        window.ComboPeriodo->setCurrentIndex(0);
-        window.ComboAno->setEditText(year(i));
-        window.atualizaReceitas();
-    });
-    const int wholeYearRows = window.DBGcom->model()->rowCount();
-    const std::vector<double> oneMonth = measure(iterations, [&](int i) {
-        window.ComboPeriodo->setCurrentIndex(1 + i % 12);
-        window.ComboAno->setEditText(year(i / 12));
-        window.atualizaReceitas();
-    });
-    const int oneMonthRows = window.DBGcom->model()->rowCount();
+        measure(iterations, [&](int) { counts = countDashboard(dm); });
+    const std::vector<double> wholeYear =
+        measure(iterations, [&](int i) { openRevenueList(dm, year(i)); });
+    const int wholeYearRows = dm.QRmeiReceitas->recordCount();
+    const QStringList months = nomesDosMeses();
+    const std::vector<double> oneMonth =
+        measure(iterations, [&](int i) { openRevenueList(dm, year(i / 12), months[i % 12]); });
+    const int oneMonthRows = dm.QRmeiReceitas->recordCount();
 
-    if (shown.count > 0 || wholeYearRows != kCompanyCount * 12 || oneMonthRows != kCompanyCount ||
-        window.LBcontAnual->text() != QString::number(kYears)) {
-        std::fprintf(stderr, "bench-counters: wrong results (%d and %d rows, %s years)\n",
-                     wholeYearRows, oneMonthRows, qUtf8Printable(window.LBcontAnual->text()));
+    if (shown.count > 0 || counts.postings != kPostings || counts.years != kYears ||
+        wholeYearRows != kCompanyCount * 12 || oneMonthRows != kCompanyCount) {
+        std::fprintf(stderr, "bench-counters: wrong results (%d and %d rows, %lld years)\n",
+                     wholeYearRows, oneMonthRows,
+                     static_cast<long long>(counts.years.value_or(-1)));
         return 1;
     }
 
     std::printf("Rendalo dashboard, %d revenue postings (%d companies, 12 months, %d years; "
                 "database made in %lld ms), %d iterations each, target median < %.0f ms\n",
                 kPostings, kCompanyCount, kYears, fillMs, iterations, kMedianTargetMs);
-    bool ok = report("counters (AtualizaContadoresADO)", counters);
+    bool ok = report("counters (countDashboard)", counters);
     ok = report("revenue list, whole year", wholeYear) && ok;
     ok = report("revenue list, one month", oneMonth) && ok;
-    window.close();
     if (!ok)
         std::printf("  a target was missed\n");
     return 0;
