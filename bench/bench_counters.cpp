@@ -191,8 +191,9 @@ int main(int argc, char* argv[]) {
                          QStringLiteral("servidor"));
 
     TDM dm;
-    if (shown.count > 0 || !dm.Con.isOpen()) {
-        std::fprintf(stderr, "bench-counters: the database did not connect\n");
+    if (shown.count > 0 || !dm.connection().connected()) {
+        std::fprintf(stderr, "bench-counters: the database did not connect: %s\n",
+                     qUtf8Printable(dm.connection().cause));
         return 1;
     }
 
