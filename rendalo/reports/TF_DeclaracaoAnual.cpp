@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 #include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
+#include "rendalo/reports/AnnualSummary.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -154,20 +155,15 @@ void TF_DeclaracaoAnual::ComboAnoChange() {
 
 void TF_DeclaracaoAnual::computeAmounts() {
     guarded([this] {
-        Dataset* sums = DM->QRdeclarAnual;
-        sums->close();
-        sums->setSql(TDM::annualSumsSql());
-        sums->setParam(QStringLiteral("pAno"), ComboAno->currentText());
-        sums->open();
-        const QList<QPair<QLineEdit*, QString>> rows = {
-            {EDTcomIND, QStringLiteral("SomaDeCOM_IND")},
-            {EDTservicos, QStringLiteral("SomaDeSERV_TOTAL")},
-            {EDTreceitaBruta, QStringLiteral("SomaDeRECEITAS_TOTAL")}};
-        for (const auto& [edit, column] : rows) {
-            if (sums->isEmpty())
+        const AnnualSummary summary = summarizeYear(*DM, ComboAno->currentText());
+        const QList<QPair<QLineEdit*, Money>> rows = {{EDTcomIND, summary.comercioIndustria},
+                                                      {EDTservicos, summary.servicos},
+                                                      {EDTreceitaBruta, summary.receitaBruta}};
+        for (const auto& [edit, sum] : rows) {
+            if (!summary.hasRow)
                 edit->setText(QStringLiteral("0"));
             else // a year without revenue sums to nothing, shown as zero
-                edit->setText(sums->asMoney(column).format(kAmountFormat));
+                edit->setText(sum.format(kAmountFormat));
         }
     });
 }

@@ -1,15 +1,13 @@
 #include "rendalo/reports/TF_VisualizaPDF.h"
 
-#include "platform/Application.h"
 #include "platform/Desktop.h"
 #include "platform/Error.h"
 #include "platform/Messages.h"
 #include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
+#include "rendalo/reports/Archive.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -21,12 +19,6 @@ TF_VisualizaPDF* F_VisualizaPDF = nullptr;
 namespace {
 const QString kValueFormat = QStringLiteral("###,###,###0.00");
 
-// A base name made of stored texts must name a file of the reports folder, never a path that
-// leads somewhere else.
-bool staysInFolder(const QString& baseName) {
-    return !baseName.contains(QLatin1Char('/')) && !baseName.contains(QLatin1Char('\\'));
-}
-
 QLabel* greyLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     QPalette pal = label->palette();
@@ -35,10 +27,6 @@ QLabel* greyLabel(const QString& text, QWidget* parent) {
     return label;
 }
 } // namespace
-
-QString TF_VisualizaPDF::reportFile(const QString& baseName) {
-    return app::path(QStringLiteral("DOC/Relatório Mensal/") + baseName + QStringLiteral(".PDF"));
-}
 
 TF_VisualizaPDF::TF_VisualizaPDF(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_VisualizaPDF"));
@@ -173,7 +161,7 @@ void TF_VisualizaPDF::FormCreate() {
     ProCode->install();
     // The documents grid shares its query with other windows: until a report is selected it
     // shows nothing rather than whatever invoices another window listed last.
-    DM->QRcompras->close();
+    clearReportDocuments(*DM);
     BTdetalheClick();
     ListView1->setViewStyle(ListView::ViewStyle::List);
 }
@@ -184,18 +172,9 @@ int TF_VisualizaPDF::loadReports() {
     ListView1->clear();
     int count = 0;
     guarded([&] {
-        Dataset* reports = DM->QRrelatorioMen;
-        reports->close();
-        reports->setSql(
-            QStringLiteral("SELECT * FROM TB_MEI_RELATORIO WHERE (TB_MEI_RELATORIO.ANO)=:pAno"));
-        reports->setParam(QStringLiteral("pAno"), ComboAno->currentText());
-        reports->open();
-        for (reports->first(); !reports->eof(); reports->next()) {
-            const QString valor = reports->asMoney(QStringLiteral("VALOR")).format(kValueFormat);
-            ListView1->addEntry(reports->asString(QStringLiteral("ID")),
-                                {reports->asString(QStringLiteral("PERIODO")),
-                                 reports->asString(QStringLiteral("ANO")), valor,
-                                 reports->asString(QStringLiteral("DATA"))});
+        for (const ArchivedReport& report : archivedReports(*DM, ComboAno->currentText())) {
+            ListView1->addEntry(report.id, {report.periodo, report.ano,
+                                            report.valor.format(kValueFormat), report.data});
             ++count;
         }
     });
@@ -229,15 +208,7 @@ void TF_VisualizaPDF::ListView1SelectItem() {
     EDTidList->setText(periodo);
     pNomePDF = periodo + QLatin1Char('-') + item->text(2);
     LBmes->setText(periodo);
-    guarded([&] {
-        Dataset* documents = DM->QRcompras;
-        documents->close();
-        documents->setSql(QStringLiteral("SELECT * FROM TB_MEI_NFS WHERE (TB_MEI_NFS.ANO)=:pAno "
-                                         "AND (TB_MEI_NFS.PERIODO)=:pPeriodo"));
-        documents->setParam(QStringLiteral("pAno"), ComboAno->currentText());
-        documents->setParam(QStringLiteral("pPeriodo"), periodo);
-        documents->open();
-    });
+    guarded([&] { openReportDocuments(*DM, ComboAno->currentText(), periodo); });
 }
 
 void TF_VisualizaPDF::SpeedButton1Click() {
@@ -249,14 +220,13 @@ void TF_VisualizaPDF::SpeedButton1Click() {
     }
     Messages::instance().information(pNomePDF);
     guarded([this] {
-        const QString file = reportFile(pNomePDF);
-        // Only a file opens in the viewer; a folder of that name is no report.
-        if (!staysInFolder(pNomePDF) || !QFileInfo(file).isFile())
+        const std::optional<QString> file = archivedReportPdf(pNomePDF);
+        if (!file)
             throw Error(QStringLiteral("O arquivo [ ") + pNomePDF +
                         QStringLiteral(".PDF ] não foi Gerado !") + QLatin1Char('\r') +
                         QStringLiteral(" Para gerar o PDF deste pedido reabra o pedido ou "
                                        "orçamento e salve novamente "));
-        OpenPDF(file);
+        OpenPDF(*file);
     });
 }
 
@@ -266,7 +236,6 @@ void TF_VisualizaPDF::OpenPDF(const QString& fileName) {
 }
 
 void TF_VisualizaPDF::BTexcluirClick() {
-    const QString file = reportFile(pNomePDF);
     if (EDTidList->text() == QLatin1String("0") || EDTidList->text().isEmpty())
         return;
     const QString id = EDTitem->text();
@@ -277,22 +246,15 @@ void TF_VisualizaPDF::BTexcluirClick() {
         return;
     }
     const bool done = guarded([&] {
-        Dataset* report = DM->QRrelatorioMensal;
-        report->close();
-        report->setSql(QStringLiteral("SELECT * FROM TB_MEI_RELATORIO WHERE ID=:pPod"));
-        report->setParam(QStringLiteral("pPod"), id);
-        report->open();
-        if (report->isEmpty()) {
+        const ReportDeletion deletion = deleteArchivedReport(*DM, id, pNomePDF);
+        if (!deletion.found) {
             Messages::instance().information(QStringLiteral("Item não encontrado"));
             return;
         }
-        report->deleteCurrent();
-        // Anything lying under the report's name counts as its file; what cannot be removed is
-        // reported and stays.
-        if (!staysInFolder(pNomePDF) || !QFileInfo::exists(file))
+        if (deletion.file == ReportFileFate::Missing)
             Messages::instance().information(QStringLiteral("Arquivo não encontrado: ") +
-                                             QDir::toNativeSeparators(file));
-        else if (!QFile::remove(file))
+                                             QDir::toNativeSeparators(deletion.fileName));
+        else if (deletion.file == ReportFileFate::NotDeleted)
             Messages::instance().information(QStringLiteral("Não foi possível excluir o arquivo."));
         Messages::instance().information(QStringLiteral("Item Excluído com sucesso ! "));
     });

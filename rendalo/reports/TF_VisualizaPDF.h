@@ -54,9 +54,6 @@ public:
     // Hands the file to the desktop, which opens it in the viewer chosen for its type.
     void OpenPDF(const QString& fileName);
 
-    // Where the PDF of a report lies: the folder of issued reports, the base name and ".PDF".
-    static QString reportFile(const QString& baseName);
-
 private:
     // Fills the list with the reports of the chosen year; returns how many there are.
     int loadReports();
