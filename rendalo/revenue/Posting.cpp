@@ -159,3 +159,21 @@ void storeCorrection(TDM& dm, Dataset& detail, int activity) {
         throw;
     }
 }
+
+bool selectPostingForDeletion(TDM& dm, const QString& idTrans) {
+    Dataset* locate = dm.QRlocate;
+    locate->close();
+    locate->setSql(
+        QStringLiteral(" select * from TB_MEI_RECEITAS WHERE TB_MEI_RECEITAS.ID_TRANS=:pCod"));
+    locate->setParam(QStringLiteral("pCod"), idTrans);
+    locate->open();
+    return !locate->isEmpty();
+}
+
+void deleteSelectedPosting(TDM& dm) {
+    dm.QRlocate->deleteCurrent();
+    for (Dataset* d : {dm.QRcomercio, dm.QRindustria, dm.QRservico}) {
+        d->close();
+        d->open();
+    }
+}

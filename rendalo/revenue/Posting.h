@@ -66,3 +66,12 @@ qint64 postRevenueEntry(TDM& dm, const RevenueEntry& entry);
 // report and the year total agree with the lists. An amount above kMaximumAmount is refused
 // before anything is written, and the row stays in edit mode to be corrected.
 void storeCorrection(TDM& dm, Dataset& detail, int activity);
+
+// Selects the posting of that number for deletion: opens the data module's QRlocate on its
+// summary row. Returns whether there is one.
+bool selectPostingForDeletion(TDM& dm, const QString& idTrans);
+// Deletes the summary row QRlocate stands on (the posting's detail row goes with it) and reads the
+// three activity lists (QRcomercio, QRindustria, QRservico) again with the statements they hold.
+// Throws Error, deleting nothing, when QRlocate holds no posting: none was selected, the one
+// selected is gone, or the month's refresh has since put the year's sum there.
+void deleteSelectedPosting(TDM& dm);

@@ -568,13 +568,7 @@ void TF_LancamentosReceitas::recomputeRowTotal(DBGrid* grid) {
 void TF_LancamentosReceitas::gridCellClick(DBGrid* grid) {
     const bool selected = guarded([grid] {
         Dataset* dataset = grid->dataSource()->dataset();
-        const QString number = dataset->asString(QStringLiteral("ID_TRANS"));
-        Dataset* locate = DM->QRlocate;
-        locate->close();
-        locate->setSql(
-            QStringLiteral(" select * from TB_MEI_RECEITAS WHERE TB_MEI_RECEITAS.ID_TRANS=:pCod"));
-        locate->setParam(QStringLiteral("pCod"), number);
-        locate->open();
+        selectPostingForDeletion(*DM, dataset->asString(QStringLiteral("ID_TRANS")));
     });
     if (!selected)
         return;
@@ -637,13 +631,7 @@ void TF_LancamentosReceitas::BTnovoClick() {
 }
 
 void TF_LancamentosReceitas::BTexcluiClick() {
-    const bool deleted = guarded([] {
-        DM->QRlocate->deleteCurrent();
-        for (Dataset* d : {DM->QRcomercio, DM->QRindustria, DM->QRservico}) {
-            d->close();
-            d->open();
-        }
-    });
+    const bool deleted = guarded([] { deleteSelectedPosting(*DM); });
     if (!deleted)
         return;
     Messages::instance().information(QStringLiteral("REGISTRO EXCLUÍDO COM SUCESSO !"));
