@@ -604,9 +604,7 @@ void TestRevenue::cancelLeavesZeroes() {
 }
 
 void TestRevenue::periodDialog() {
-    app_->sql(QStringLiteral(
-        "INSERT INTO TB_MEI_COMERCIO (ID_TRANS, TOTAL, PERIODO, ANO) VALUES (NULL, 50000, "
-        "'MARÇO', 2024)"));
+    fixtures::Revenue(1, QStringLiteral("MARÇO"), 2024).without(Money::fromCents(500)).post(*DM);
     auto* dialog = new TF_RefLanc(main_.get());
     QCOMPARE(dialog->ComboPeriodo->currentText(), QStringLiteral("JANEIRO"));
     QCOMPARE(dialog->ComboAno->currentText(), QStringLiteral("2025"));

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class TDM;
 
@@ -67,5 +68,23 @@ public:
 private:
     RevenueEntry entry_;
 };
+
+// Years of bookkeeping written straight into a database file in one transaction, as the
+// benchmarks need it: the summary rows of `postings` postings numbered from 1, spread evenly over
+// the companies, the twelve months and `years` years from `firstYear`, with amounts of their own
+// (the same at every run, so that two files filled alike hold the same rows); a month report for
+// every month of those years when asked; `invoices` purchase invoices. Throws DbError.
+struct Bookkeeping {
+    int postings = 100000;
+    int firstYear = 2015;
+    int years = 10;
+    bool monthReports = false;
+    int invoices = 0;
+
+    // The companies the postings are spread over, in turn.
+    static const QStringList& companies();
+};
+
+void fillBookkeeping(const QString& databaseFile, const Bookkeeping& what = {});
 
 } // namespace fixtures
