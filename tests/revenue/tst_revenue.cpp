@@ -20,6 +20,8 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 
+#include <tuple>
+
 namespace {
 const QString kPosted = QStringLiteral("LANÇAMENTO EFETUDO COM SUCESSO !");
 const QString kCommerceWithout =
@@ -311,10 +313,15 @@ void TestRevenue::enterInFieldTwo() {
 }
 
 void TestRevenue::invoiceChosenReachesThePosting() {
-    app_->sql(QStringLiteral(
-        "INSERT INTO TB_MEI_NFS (NUMERO_NF, FORNECEDOR, VALOR, TIPO, VENDA_SERV) VALUES "
-        "('881', 'ATACADÃO', 100000, 'entrada', 'venda'), ('882', 'ATACADÃO', 5000, "
-        "'entrada', 'venda'), ('990', 'DISTRIBUIDORA', 700, 'entrada', 'venda')"));
+    for (const auto& [numero, fornecedor, units] :
+         {std::tuple(QStringLiteral("881"), QStringLiteral("ATACADÃO"), 100000),
+          std::tuple(QStringLiteral("882"), QStringLiteral("ATACADÃO"), 5000),
+          std::tuple(QStringLiteral("990"), QStringLiteral("DISTRIBUIDORA"), 700)})
+        fixtures::Invoice(numero)
+            .supplier(fornecedor)
+            .amount(Money::fromUnits(units))
+            .kind(QStringLiteral("entrada"), QStringLiteral("venda"))
+            .add(app_->databasePath());
     auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
     whenModal<TF_TipoReceita>(
         [](TF_TipoReceita* d) { QTest::mouseClick(d->BTconfirma, Qt::LeftButton); });

@@ -86,17 +86,19 @@ void addRevenue(TDM& dm, const QString& empresa, const QString& periodo, const Q
 }
 
 void addReport(const TestApp& t, const QString& periodo, int ano) {
-    t.sql(QStringLiteral("INSERT INTO TB_MEI_RELATORIO (PERIODO, ANO, VALOR, DATA) VALUES ('%1', "
-                         "%2, 1000000, '%2-02-10')")
-              .arg(periodo)
-              .arg(ano));
+    fixtures::MonthReport(periodo, ano)
+        .amount(Money::fromCents(10000))
+        .issued(QDate(ano, 2, 10))
+        .add(t.databasePath());
 }
 
 void addInvoice(const TestApp& t, const QString& numero) {
-    t.sql(
-        QStringLiteral("INSERT INTO TB_MEI_NFS (NUMERO_NF, FORNECEDOR, VALOR, DATA, ANO, PERIODO) "
-                       "VALUES ('%1', 'FORNECEDOR', 500000, '2024-01-15', 2024, 'JANEIRO')")
-            .arg(numero));
+    fixtures::Invoice(numero)
+        .supplier(QStringLiteral("FORNECEDOR"))
+        .amount(Money::fromCents(5000))
+        .date(QDate(2024, 1, 15))
+        .month(QStringLiteral("JANEIRO"), 2024)
+        .add(t.databasePath());
 }
 
 void writeFile(const QString& path, const QByteArray& contents) {

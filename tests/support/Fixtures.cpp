@@ -24,6 +24,22 @@ qint64 amount(std::mt19937& random, int percentWithValue) {
 
 } // namespace
 
+void Row::add(const QString& databaseFile) const {
+    QStringList names, placeholders;
+    QVariantMap values;
+    for (const auto& [column, value] : columns_) {
+        names << column;
+        placeholders << QLatin1Char(':') + column;
+        values.insert(column, value);
+    }
+    Database db;
+    db.open(databaseFile);
+    db.exec(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table_, names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))),
+        values);
+}
+
 const QStringList& Bookkeeping::companies() {
     static const QStringList names = {
         QStringLiteral("PADARIA BOM GOSTO"), QStringLiteral("OFICINA SÃO JORGE"),
