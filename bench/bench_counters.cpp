@@ -9,34 +9,28 @@
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "rendalo/data/DataModule.h"
-#include "rendalo/data/Database.h"
 #include "rendalo/data/Schema.h"
 #include "rendalo/shell/Counters.h"
 #include "rendalo/shell/Helpers.h"
+#include "tests/support/Fixtures.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <random>
 #include <vector>
 
 namespace {
 
 constexpr double kMedianTargetMs = 20.0;
-constexpr int kPostings = 100000;
-constexpr int kFirstYear = 2015;
-constexpr int kYears = 10;
-const char* const kCompanies[] = {"PADARIA BOM GOSTO",   "OFICINA SÃO JORGE", "ATELIÊ DA ANA",
-                                  "MERCEARIA DO BAIRRO", "JOÃO ELETRICISTA",  "DOCES DA VOVÓ"};
-constexpr int kCompanyCount = static_cast<int>(std::size(kCompanies));
+// 100 000 postings over ten years, a month report for every month, 5 000 invoices.
+const fixtures::Bookkeeping kBookkeeping{100000, 2015, 10, true, 5000};
 
 // Every message is a failure here: nothing should go wrong, and nobody is there to answer.
 class CountingMessages : public Messages {
@@ -56,75 +50,6 @@ private:
         std::fprintf(stderr, "mensagem: %s\n", qUtf8Printable(text));
     }
 };
-
-// A realistic amount in ten-thousandths of a real: mostly zero for an activity the company does
-// not have, otherwise between 20,00 and 4.800,00 with cents.
-qint64 amount(std::mt19937& random, int percentWithValue) {
-    std::uniform_int_distribution<int> percent(1, 100);
-    if (percent(random) > percentWithValue)
-        return 0;
-    std::uniform_int_distribution<qint64> cents(2000, 480000);
-    return cents(random) * 100;
-}
-
-void fillDatabase(const QString& file) {
-    Database db;
-    db.open(file);
-    std::mt19937 random(20240315);
-    const QStringList months = nomesDosMeses();
-    Transaction transaction(db);
-    QSqlQuery insert(db.handle());
-    insert.prepare(QStringLiteral(
-        "INSERT INTO TB_MEI_RECEITAS (ID_TRANS, COM_VAL_CNF, COM_VAL_SNF, IND_VAL_CNF, "
-        "IND_VAL_SNF, SER_VAL_CNF, SER_VAL_SNF, COM_TOTAL, IND_TOTAL, SERV_TOTAL, EMPRESA_NOME, "
-        "RECEITAS_TOTAL, CNPJ, PERIODO, ANO, TIPO_LANC, TIPO_LANC_COD) VALUES (?, ?, ?, ?, ?, ?, "
-        "?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (int i = 0; i < kPostings; ++i) {
-        const int company = i % kCompanyCount;
-        const int month = (i / kCompanyCount) % 12;
-        const int year = kFirstYear + (i / (kCompanyCount * 12)) % kYears;
-        const qint64 comCnf = amount(random, 60), comSnf = amount(random, 30);
-        const qint64 indCnf = amount(random, 15), indSnf = amount(random, 10);
-        const qint64 serCnf = amount(random, 50), serSnf = amount(random, 25);
-        const QVariantList values{
-            i + 1,
-            comCnf,
-            comSnf,
-            indCnf,
-            indSnf,
-            serCnf,
-            serSnf,
-            comCnf + comSnf,
-            indCnf + indSnf,
-            serCnf + serSnf,
-            QString::fromUtf8(kCompanies[company]),
-            comCnf + comSnf + indCnf + indSnf + serCnf + serSnf,
-            QStringLiteral("12.345.678/0001-%1").arg(company, 2, 10, QLatin1Char('0')),
-            months[month],
-            QString::number(year),
-            QStringLiteral("Receita bruta mensal"),
-            QStringLiteral("RB")};
-        for (int v = 0; v < values.size(); ++v)
-            insert.bindValue(v, values[v]);
-        if (!insert.exec()) {
-            std::fprintf(stderr, "bench-counters: insert failed\n");
-            std::exit(1);
-        }
-    }
-    for (int year = kFirstYear; year < kFirstYear + kYears; ++year)
-        for (const QString& month : months)
-            db.exec(QStringLiteral("INSERT INTO TB_MEI_RELATORIO (PERIODO, ANO, VALOR, DATA) "
-                                   "VALUES (:p, :a, 123450000, '%1-01-10')")
-                        .arg(year),
-                    {{QStringLiteral("p"), month}, {QStringLiteral("a"), year}});
-    for (int i = 0; i < 5000; ++i)
-        db.exec(QStringLiteral("INSERT INTO TB_MEI_NFS (NUMERO_NF, FORNECEDOR, VALOR, DATA, ANO, "
-                               "PERIODO) VALUES (:n, 'FORNECEDOR', 150000, '2020-05-05', 2020, "
-                               "'MAIO')"),
-                {{QStringLiteral("n"), QString::number(i + 1)}});
-    transaction.commit();
-}
 
 struct Figures {
     double median = 0;
@@ -183,7 +108,7 @@ int main(int argc, char* argv[]) {
     QElapsedTimer setup;
     setup.start();
     Schema::instance().createDatabaseFile(database);
-    fillDatabase(database);
+    fixtures::fillBookkeeping(database, kBookkeeping);
     const qint64 fillMs = setup.elapsed();
     IniFile baseServ(app::path(QStringLiteral("BaseServ.ini")));
     baseServ.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), app::folder());
@@ -197,7 +122,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    const auto year = [](int i) { return kFirstYear + i % kYears; };
+    const int companyCount = static_cast<int>(fixtures::Bookkeeping::companies().size());
+    const auto year = [](int i) { return kBookkeeping.firstYear + i % kBookkeeping.years; };
     DashboardCounts counts;
     const std::vector<double> counters =
         measure(iterations, [&](int) { counts = countDashboard(dm); });
@@ -209,8 +135,9 @@ int main(int argc, char* argv[]) {
         measure(iterations, [&](int i) { openRevenueList(dm, year(i / 12), months[i % 12]); });
     const int oneMonthRows = dm.QRmeiReceitas->recordCount();
 
-    if (shown.count > 0 || counts.postings != kPostings || counts.years != kYears ||
-        wholeYearRows != kCompanyCount * 12 || oneMonthRows != kCompanyCount) {
+    if (shown.count > 0 || counts.postings != kBookkeeping.postings ||
+        counts.years != kBookkeeping.years || wholeYearRows != companyCount * 12 ||
+        oneMonthRows != companyCount) {
         std::fprintf(stderr, "bench-counters: wrong results (%d and %d rows, %lld years)\n",
                      wholeYearRows, oneMonthRows,
                      static_cast<long long>(counts.years.value_or(-1)));
@@ -219,7 +146,8 @@ int main(int argc, char* argv[]) {
 
     std::printf("Rendalo dashboard, %d revenue postings (%d companies, 12 months, %d years; "
                 "database made in %lld ms), %d iterations each, target median < %.0f ms\n",
-                kPostings, kCompanyCount, kYears, fillMs, iterations, kMedianTargetMs);
+                kBookkeeping.postings, companyCount, kBookkeeping.years, fillMs, iterations,
+                kMedianTargetMs);
     bool ok = report("counters (countDashboard)", counters);
     ok = report("revenue list, whole year", wholeYear) && ok;
     ok = report("revenue list, one month", oneMonth) && ok;

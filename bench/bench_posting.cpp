@@ -89,19 +89,10 @@ int main(int argc, char* argv[]) {
     IniFile(programDir.filePath(QStringLiteral("BaseServ.ini")))
         .writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"), QStringLiteral("servidor"));
     // Years of bookkeeping already in both files.
-    constexpr int kExisting = 100000;
+    const fixtures::Bookkeeping existing;
     for (const QString& file : {programDir.filePath(QStringLiteral("Base/BD.mdb")),
-                                bareDir.filePath(QStringLiteral("BD.mdb"))}) {
-        Database seed;
-        seed.open(file);
-        Transaction tx(seed);
-        for (int n = 1; n <= kExisting; ++n)
-            seed.exec(QStringLiteral("INSERT INTO TB_MEI_RECEITAS (ID_TRANS, COM_TOTAL, "
-                                     "RECEITAS_TOTAL, PERIODO, ANO) VALUES (:n, 10000, 10000, "
-                                     "'JANEIRO', '2015')"),
-                      {{QStringLiteral("n"), n}});
-        tx.commit();
-    }
+                                bareDir.filePath(QStringLiteral("BD.mdb"))})
+        fixtures::fillBookkeeping(file, existing);
     TDM dm;
     if (!dm.Con.isOpen()) {
         std::fprintf(stderr, "não foi possível conectar\n");
@@ -121,12 +112,12 @@ int main(int argc, char* argv[]) {
         postRevenueEntry(dm, e);
         program.push_back(bench::elapsedMs(timer));
         timer.start();
-        bareTransaction(bare, kExisting + i + 1, e);
+        bareTransaction(bare, existing.postings + i + 1, e);
         manual.push_back(bench::elapsedMs(timer));
     }
     const double ratio = median(program) / median(manual);
-    std::printf("%d lançamentos já no banco; primeiro lançamento da sessão: %.3f ms\n", kExisting,
-                program.front());
+    std::printf("%d lançamentos já no banco; primeiro lançamento da sessão: %.3f ms\n",
+                existing.postings, program.front());
     std::printf("lançamento pelo programa:   mediana %.3f ms  p90 %.3f ms\n", median(program),
                 percentile(program, 0.9));
     std::printf("transação SQLite simples:   mediana %.3f ms  p90 %.3f ms\n", median(manual),

@@ -31,8 +31,15 @@ function(_rendalo_collect_links target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
+# Marks targets of the core (suites, probes and benchmarks without windows, their libraries):
+# rendalo_check_layers() checks them beside the libraries it is given.
+function(rendalo_core_targets)
+  set_property(GLOBAL APPEND PROPERTY RENDALO_CORE_TARGETS ${ARGN})
+endfunction()
+
 function(rendalo_check_layers)
-  foreach(core IN LISTS ARGN)
+  get_property(marked GLOBAL PROPERTY RENDALO_CORE_TARGETS)
+  foreach(core IN LISTS ARGN marked)
     # Without the window libraries' include folders "#include <QWidget>" fails to build; the
     # spelling with the module's folder would still find the header through Qt's include root.
     get_target_property(sources ${core} SOURCES)

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
+#include "platform/Messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -235,4 +236,22 @@ ConnectionOutcome TDM::conectaSEVIDOR() {
     }
     connection_ = outcome;
     return outcome;
+}
+
+bool tellConnectionOutcome(const ConnectionOutcome& outcome) {
+    if (outcome.state == ConnectionOutcome::State::Failed) {
+        QString detail = outcome.cause;
+        if (!outcome.settingsFailure.isEmpty())
+            detail += QStringLiteral("\n\n") + outcome.settingsFailure;
+        Messages::instance().error(QStringLiteral("Houve Problemas ao conectar a base de dados!"),
+                                   QStringLiteral("CONEXÃO FALHOU"), detail);
+        app::terminate();
+        return false;
+    }
+    if (outcome.state == ConnectionOutcome::State::Connected && !outcome.settingsFailure.isEmpty())
+        Messages::instance().warning(
+            QStringLiteral("Não foi possível gravar as configurações de conexão (BaseServ.ini). "
+                           "O banco de dados foi aberto e o trabalho pode continuar."),
+            {}, outcome.settingsFailure);
+    return outcome.connected();
 }

@@ -119,5 +119,11 @@ private:
                    const QString& sourceName);
 };
 
+// Tells the user, through Messages, what a connection came to: a failure ("Houve Problemas ao
+// conectar a base de dados!" with the cause), after which the program ends, or settings that
+// could not be written. Says nothing otherwise: the first start's setup is for the windows to
+// show (reportConnection). Returns whether the database is connected.
+bool tellConnectionOutcome(const ConnectionOutcome& outcome);
+
 // The program's data module while it exists.
 extern TDM* DM;

@@ -21,32 +21,10 @@
 TF_Conecta* F_Conecta = nullptr;
 
 bool reportConnection(const ConnectionOutcome& outcome) {
-    switch (outcome.state) {
-    case ConnectionOutcome::State::NeedsSetup: {
-        execModal(new TF_Conecta);
-        return DM && DM->connection().connected();
-    }
-    case ConnectionOutcome::State::Failed: {
-        QString detail = outcome.cause;
-        if (!outcome.settingsFailure.isEmpty())
-            detail += QStringLiteral("\n\n") + outcome.settingsFailure;
-        Messages::instance().error(QStringLiteral("Houve Problemas ao conectar a base de dados!"),
-                                   QStringLiteral("CONEXÃO FALHOU"), detail);
-        app::terminate();
-        return false;
-    }
-    case ConnectionOutcome::State::Connected:
-        if (!outcome.settingsFailure.isEmpty())
-            Messages::instance().warning(
-                QStringLiteral("Não foi possível gravar as configurações de conexão "
-                               "(BaseServ.ini). O banco de dados foi aberto e o trabalho pode "
-                               "continuar."),
-                {}, outcome.settingsFailure);
-        return true;
-    case ConnectionOutcome::State::OtherMode:
-        break;
-    }
-    return false;
+    if (outcome.state != ConnectionOutcome::State::NeedsSetup)
+        return tellConnectionOutcome(outcome);
+    execModal(new TF_Conecta);
+    return DM && DM->connection().connected();
 }
 
 TF_Conecta::TF_Conecta(QWidget* parent) : QDialog(parent) {

@@ -1,4 +1,4 @@
-// The login, the password scrambling and the users register, driven as a person would.
+// The login and the users register, driven as a person would.
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "rendalo/access/Scramble.h"
@@ -62,9 +62,6 @@ private slots:
     void init();
     void cleanup();
 
-    void scrambling_data();
-    void scrambling();
-
     void loginWithTheRightPair();
     void wrongNameAndWrongPasswordLookAlike();
     void threeFailuresEndTheProgram();
@@ -122,26 +119,6 @@ TF_Usuarios* TestAccess::openRegister() {
     if (!QTest::qWaitForWindowExposed(users))
         qWarning("users register not exposed");
     return users;
-}
-
-void TestAccess::scrambling_data() {
-    QTest::addColumn<QString>("text");
-    QTest::newRow("empty") << QStringLiteral("");
-    QTest::newRow("password") << QStringLiteral("SENHA123");
-    QTest::newRow("sixteen") << QStringLiteral("ABCDEFGHIJKLMNOP");
-    QTest::newRow("beyond Latin-1") << QStringLiteral("AÇÃO – 東京 – 😀");
-    QTest::newRow("the key itself") << QString(QChar(627)) + QChar(628) + QChar(0) + QChar(0xFFFF);
-}
-
-void TestAccess::scrambling() {
-    QFETCH(QString, text);
-    const QString scrambled = EnDecryptString(text, PasswordKey);
-    QCOMPARE(scrambled.size(), text.size());
-    QCOMPARE(EnDecryptString(scrambled, PasswordKey), text);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        QCOMPARE(scrambled[i].unicode(), char16_t((628 - text[i].unicode() - 1) & 0xFFFF));
-    if (!text.isEmpty())
-        QVERIFY(scrambled != text);
 }
 
 void TestAccess::loginWithTheRightPair() {

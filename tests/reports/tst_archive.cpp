@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <optional>
+
 namespace {
 const QString kNoResult = QStringLiteral("Nenhum resultado para este período!");
 const QString kDeleted = QStringLiteral("Item Excluído com sucesso ! ");
@@ -100,8 +102,9 @@ private slots:
     void alterarThenYearChange();
 
 private:
-    void addReport(int id, const QString& periodo, int ano, const QString& valor,
-                   const QString& data = QStringLiteral("2024-04-02"));
+    // The amount in ten-thousandths of a real; none leaves it empty.
+    void addReport(int id, const QString& periodo, int ano, std::optional<qint64> valor,
+                   const QDate& data = QDate(2024, 4, 2));
     void addInvoice(const QString& numero, int ano, const QString& periodo, const QString& tipo,
                     const QString& vendaServ);
     void post(int activity, const QString& ano, qint64 withCents, qint64 withoutCents);
@@ -141,24 +144,24 @@ void TestArchive::cleanup() {
     app_.reset();
 }
 
-void TestArchive::addReport(int id, const QString& periodo, int ano, const QString& valor,
-                            const QString& data) {
-    app_->sql(QStringLiteral("INSERT INTO TB_MEI_RELATORIO (ID, PERIODO, ANO, VALOR, DATA) "
-                             "VALUES (%1, '%2', %3, %4, '%5')")
-                  .arg(id)
-                  .arg(periodo)
-                  .arg(ano)
-                  .arg(valor, data));
+void TestArchive::addReport(int id, const QString& periodo, int ano, std::optional<qint64> valor,
+                            const QDate& data) {
+    fixtures::MonthReport report(periodo, ano);
+    report.number(id).issued(data);
+    if (valor)
+        report.amount(Money::fromUnits(*valor));
+    report.add(app_->databasePath());
 }
 
 void TestArchive::addInvoice(const QString& numero, int ano, const QString& periodo,
                              const QString& tipo, const QString& vendaServ) {
-    app_->sql(QStringLiteral("INSERT INTO TB_MEI_NFS (NUMERO_NF, FORNECEDOR, VALOR, ANO, PERIODO, "
-                             "TIPO, VENDA_SERV, NOME_ARQ) VALUES ('%1', 'FORNECEDOR %1', 1000000, "
-                             "%2, '%3', '%4', '%5', 'nf%1.pdf')")
-                  .arg(numero)
-                  .arg(ano)
-                  .arg(periodo, tipo, vendaServ));
+    fixtures::Invoice(numero)
+        .supplier(QStringLiteral("FORNECEDOR ") + numero)
+        .amount(Money::fromCents(10000))
+        .month(periodo, ano)
+        .kind(tipo, vendaServ)
+        .file(QStringLiteral("nf%1.pdf").arg(numero))
+        .add(app_->databasePath());
 }
 
 void TestArchive::post(int activity, const QString& ano, qint64 withCents, qint64 withoutCents) {
@@ -195,12 +198,9 @@ void TestArchive::clickEntry(TF_VisualizaPDF* w, const QString& caption) {
 
 // Right after opening only the captions show; a change of year brings the columns.
 void TestArchive::opensPlainThenReportAfterYearChange() {
-    addReport(2, QStringLiteral("FEVEREIRO"), 2025, QStringLiteral("5000000"),
-              QStringLiteral("2025-03-01"));
-    addReport(10, QStringLiteral("MARÇO"), 2025, QStringLiteral("12345000"),
-              QStringLiteral("2025-04-01"));
-    addReport(5, QStringLiteral("MARÇO"), 2024, QStringLiteral("12345000"),
-              QStringLiteral("2024-04-02"));
+    addReport(2, QStringLiteral("FEVEREIRO"), 2025, 5000000, QDate(2025, 3, 1));
+    addReport(10, QStringLiteral("MARÇO"), 2025, 12345000, QDate(2025, 4, 1));
+    addReport(5, QStringLiteral("MARÇO"), 2024, 12345000, QDate(2024, 4, 2));
     auto* w = openArchive();
 
     QCOMPARE(w->ComboAno->currentText(), QStringLiteral("2025"));
@@ -232,11 +232,11 @@ void TestArchive::opensPlainThenReportAfterYearChange() {
 }
 
 void TestArchive::entriesSortByCaptionTextWithTheirValues() {
-    addReport(2, QStringLiteral("JANEIRO"), 2025, QStringLiteral("12345000"));
-    addReport(10, QStringLiteral("FEVEREIRO"), 2025, QStringLiteral("NULL"));
-    addReport(3, QStringLiteral("MARÇO"), 2025, QStringLiteral("5000"));
-    addReport(21, QStringLiteral("ABRIL"), 2025, QStringLiteral("12345678900"));
-    addReport(1, QStringLiteral("MAIO"), 2025, QStringLiteral("1000000"));
+    addReport(2, QStringLiteral("JANEIRO"), 2025, 12345000);
+    addReport(10, QStringLiteral("FEVEREIRO"), 2025, std::nullopt);
+    addReport(3, QStringLiteral("MARÇO"), 2025, 5000);
+    addReport(21, QStringLiteral("ABRIL"), 2025, 12345678900);
+    addReport(1, QStringLiteral("MAIO"), 2025, 1000000);
     auto* w = openArchive();
     QTest::mouseClick(w->BTdetalhe, Qt::LeftButton);
 
@@ -266,7 +266,7 @@ void TestArchive::yearWithoutReports() {
     QFETCH(bool, throughTheCombo);
     QFETCH(QStringList, messages);
     QFETCH(ListView::ViewStyle, style);
-    addReport(4, QStringLiteral("MARÇO"), 2024, QStringLiteral("100000"));
+    addReport(4, QStringLiteral("MARÇO"), 2024, 100000);
     auto* w = openArchive();
     // Opening on a year without reports announces nothing.
     QVERIFY(app_->messages().shown.isEmpty());
@@ -282,8 +282,8 @@ void TestArchive::yearWithoutReports() {
 }
 
 void TestArchive::selectingListsTheMonthsInvoices() {
-    addReport(7, QStringLiteral("MARÇO"), 2024, QStringLiteral("100000"));
-    addReport(8, QStringLiteral("ABRIL"), 2024, QStringLiteral("200000"));
+    addReport(7, QStringLiteral("MARÇO"), 2024, 100000);
+    addReport(8, QStringLiteral("ABRIL"), 2024, 200000);
     addInvoice(QStringLiteral("101"), 2024, QStringLiteral("MARÇO"), QStringLiteral("entrada"),
                QStringLiteral("venda"));
     addInvoice(QStringLiteral("102"), 2024, QStringLiteral("MARÇO"), QStringLiteral("saida"),
@@ -376,7 +376,7 @@ void TestArchive::visualizar() {
     QFETCH(bool, select);
     QFETCH(QStringList, messages);
     QFETCH(bool, opens);
-    addReport(7, periodo, 2024, QStringLiteral("100000"));
+    addReport(7, periodo, 2024, 100000);
     const QString path = app_->path(diskPath);
     if (onDisk == QStringLiteral("file"))
         writeFile(path);
@@ -462,8 +462,8 @@ void TestArchive::deleting() {
         QStringLiteral("{file}"),
         QDir::toNativeSeparators(app_->path(QStringLiteral("DOC/Relatório Mensal/") + periodo +
                                             QStringLiteral("-2024.PDF"))));
-    addReport(7, periodo, 2024, QStringLiteral("100000"));
-    addReport(8, QStringLiteral("ABRIL"), 2024, QStringLiteral("200000"));
+    addReport(7, periodo, 2024, 100000);
+    addReport(8, QStringLiteral("ABRIL"), 2024, 200000);
     const QString path = app_->path(diskPath);
     if (onDisk == QStringLiteral("file"))
         writeFile(path);

@@ -445,8 +445,10 @@ void TestMonthlyReport::refusedConfirmations() {
 }
 
 void TestMonthlyReport::voltarLeavesEverythingUntouched() {
-    app_->sql(QStringLiteral("INSERT INTO TB_MEI_RELATORIO (PERIODO, ANO, VALOR, DATA) "
-                             "VALUES ('MARÇO', 2024, 1000000, '2025-03-01')"));
+    fixtures::MonthReport(QStringLiteral("MARÇO"), 2024)
+        .amount(Money::fromCents(10000))
+        .issued(QDate(2025, 3, 1))
+        .add(app_->databasePath());
     QVERIFY(QDir().mkpath(app_->path(kReportFolder)));
     QFile old(pdf(QStringLiteral("MARÇO-2024.PDF")));
     QVERIFY(old.open(QIODevice::WriteOnly));
@@ -474,8 +476,10 @@ void TestMonthlyReport::voltarLeavesEverythingUntouched() {
 
 void TestMonthlyReport::issuingTwiceReplacesRowAndFile() {
     // Another month's row stays as it is.
-    app_->sql(QStringLiteral("INSERT INTO TB_MEI_RELATORIO (PERIODO, ANO, VALOR, DATA) "
-                             "VALUES ('FEVEREIRO', 2024, 70000, '2024-03-01')"));
+    fixtures::MonthReport(QStringLiteral("FEVEREIRO"), 2024)
+        .amount(Money::fromCents(700))
+        .issued(QDate(2024, 3, 1))
+        .add(app_->databasePath());
     post(QStringLiteral("MARÇO"), 2024, 1, 10000, 0);
     post(QStringLiteral("MARÇO"), 2024, 3, 0, 123456);
     auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));

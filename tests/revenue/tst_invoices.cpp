@@ -8,6 +8,7 @@
 #include "rendalo/revenue/TF_NFcompras.h"
 #include "rendalo/revenue/TF_TipoMov.h"
 #include "rendalo/shell/TF_Iniciar.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -99,7 +100,7 @@ private slots:
 
 private:
     void addInvoice(const QString& numero, const QString& fornecedor, const QString& tipo,
-                    const QString& vendaServ, const QString& nomeArq = {}, const QString& data = {},
+                    const QString& vendaServ, const QString& nomeArq = {}, const QDate& data = {},
                     qint64 valor = 100000);
     TF_NFcompras* openRegister();
     // Novo, choosing the kind by its radio button's name (none: OK without a choice).
@@ -129,20 +130,15 @@ void TestInvoices::cleanup() {
 }
 
 void TestInvoices::addInvoice(const QString& numero, const QString& fornecedor, const QString& tipo,
-                              const QString& vendaServ, const QString& nomeArq, const QString& data,
+                              const QString& vendaServ, const QString& nomeArq, const QDate& data,
                               qint64 valor) {
-    Database db;
-    db.open(app_->databasePath());
-    db.exec(QStringLiteral(
-                "INSERT INTO TB_MEI_NFS (NUMERO_NF, FORNECEDOR, TIPO, VENDA_SERV, NOME_ARQ, DATA, "
-                "VALOR) VALUES (:n, :f, :t, :v, :a, :d, :m)"),
-            {{QStringLiteral("n"), numero},
-             {QStringLiteral("f"), fornecedor},
-             {QStringLiteral("t"), tipo},
-             {QStringLiteral("v"), vendaServ},
-             {QStringLiteral("a"), nomeArq.isEmpty() ? QVariant() : nomeArq},
-             {QStringLiteral("d"), data.isEmpty() ? QVariant() : data},
-             {QStringLiteral("m"), valor}});
+    fixtures::Invoice invoice(numero);
+    invoice.supplier(fornecedor).kind(tipo, vendaServ).amount(Money::fromUnits(valor));
+    if (!nomeArq.isEmpty())
+        invoice.file(nomeArq);
+    if (data.isValid())
+        invoice.date(data);
+    invoice.add(app_->databasePath());
 }
 
 TF_NFcompras* TestInvoices::openRegister() {
@@ -514,7 +510,7 @@ void TestInvoices::alterKeepsTheKind() {
     QFETCH(QString, page);
     QFETCH(QString, kind);
     addInvoice(QStringLiteral("500"), QStringLiteral("ANA"), tipo, vendaServ, {},
-               QStringLiteral("2024-05-20"));
+               QDate(2024, 5, 20));
     TF_NFcompras* w = openRegister();
     clickRow(w, QStringLiteral("500"));
     QCOMPARE(w->DBEdataRef->text(), QStringLiteral("20/05/2024"));

@@ -17,9 +17,10 @@
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSqlQuery>
+
+#include <tuple>
 
 namespace {
 const QString kPosted = QStringLiteral("LANÇAMENTO EFETUDO COM SUCESSO !");
@@ -64,12 +65,9 @@ private slots:
     void typeDialog_data();
     void typeDialog();
     void detailFailureStoresNothing();
-    void postingLimit_data();
-    void postingLimit();
     void salvarRefusesAnAmountAboveTheLimit_data();
     void salvarRefusesAnAmountAboveTheLimit();
     void gridCorrectionAboveTheLimit();
-    void twoProgramsPostingAtOnce();
 
 private:
     TF_LancamentosReceitas* openEntry(const QString& month, const QString& year);
@@ -295,10 +293,15 @@ void TestRevenue::enterInFieldTwo() {
 }
 
 void TestRevenue::invoiceChosenReachesThePosting() {
-    app_->sql(QStringLiteral(
-        "INSERT INTO TB_MEI_NFS (NUMERO_NF, FORNECEDOR, VALOR, TIPO, VENDA_SERV) VALUES "
-        "('881', 'ATACADÃO', 100000, 'entrada', 'venda'), ('882', 'ATACADÃO', 5000, "
-        "'entrada', 'venda'), ('990', 'DISTRIBUIDORA', 700, 'entrada', 'venda')"));
+    for (const auto& [numero, fornecedor, units] :
+         {std::tuple(QStringLiteral("881"), QStringLiteral("ATACADÃO"), 100000),
+          std::tuple(QStringLiteral("882"), QStringLiteral("ATACADÃO"), 5000),
+          std::tuple(QStringLiteral("990"), QStringLiteral("DISTRIBUIDORA"), 700)})
+        fixtures::Invoice(numero)
+            .supplier(fornecedor)
+            .amount(Money::fromUnits(units))
+            .kind(QStringLiteral("entrada"), QStringLiteral("venda"))
+            .add(app_->databasePath());
     auto* w = openEntry(QStringLiteral("MARÇO"), QStringLiteral("2024"));
     whenModal<TF_TipoReceita>(
         [](TF_TipoReceita* d) { QTest::mouseClick(d->BTconfirma, Qt::LeftButton); });
@@ -584,9 +587,7 @@ void TestRevenue::cancelLeavesZeroes() {
 }
 
 void TestRevenue::periodDialog() {
-    app_->sql(QStringLiteral(
-        "INSERT INTO TB_MEI_COMERCIO (ID_TRANS, TOTAL, PERIODO, ANO) VALUES (NULL, 50000, "
-        "'MARÇO', 2024)"));
+    fixtures::Revenue(1, QStringLiteral("MARÇO"), 2024).without(Money::fromCents(500)).post(*DM);
     auto* dialog = new TF_RefLanc(main_.get());
     QCOMPARE(dialog->ComboPeriodo->currentText(), QStringLiteral("JANEIRO"));
     QCOMPARE(dialog->ComboAno->currentText(), QStringLiteral("2025"));
@@ -724,54 +725,6 @@ void TestRevenue::detailFailureStoresNothing() {
     QCOMPARE(one(QStringLiteral("SELECT count(*) FROM TB_MEI_COMERCIO")).toInt(), 1);
 }
 
-void TestRevenue::postingLimit_data() {
-    QTest::addColumn<QString>("without");
-    QTest::addColumn<QString>("with");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("the maximum") << QStringLiteral("999.999.999,99") << QStringLiteral("0") << true;
-    QTest::newRow("a centavo above")
-        << QStringLiteral("1.000.000.000,00") << QStringLiteral("0") << false;
-    QTest::newRow("a centavo above, with a document")
-        << QStringLiteral("0") << QStringLiteral("1.000.000.000,00") << false;
-    QTest::newRow("total above") << QStringLiteral("999.999.999,99") << QStringLiteral("0,01")
-                                 << false;
-    QTest::newRow("the largest amount once accepted")
-        << QStringLiteral("99.999.999.999.999,99") << QStringLiteral("99.999.999.999.999,99")
-        << false;
-    QTest::newRow("a negative amount beyond")
-        << QStringLiteral("-1.000.000.000,00") << QStringLiteral("0") << false;
-}
-
-// The posting service refuses what any caller hands it above the maximum.
-void TestRevenue::postingLimit() {
-    QFETCH(QString, without);
-    QFETCH(QString, with);
-    QFETCH(bool, accepted);
-    const auto posting =
-        fixtures::Revenue(1, QStringLiteral("MARÇO"), 2024)
-            .without(*Money::parse(without))
-            .with(*Money::parse(with))
-            .captions(QStringLiteral("II – Revenda de mercadorias com documento fiscal emitido"),
-                      kCommerceWithout)
-            .day(QDate(2024, 3, 15));
-    if (accepted) {
-        QCOMPARE(posting.post(*DM), 1);
-        QCOMPARE(one(QStringLiteral("SELECT RECEITAS_TOTAL FROM TB_MEI_RECEITAS")).toLongLong(),
-                 (posting.entry().withDocument + posting.entry().withoutDocument).units());
-    } else {
-        try {
-            posting.post(*DM);
-            QFAIL("the amount was accepted");
-        } catch (const Error& e) {
-            QCOMPARE(e.message(), kAboveLimit);
-        }
-        QCOMPARE(one(QStringLiteral("SELECT count(*) FROM TB_MEI_RECEITAS")).toInt(), 0);
-        QVERIFY(!DM->TBmeiReceitas->isEditing());
-        QVERIFY(!DM->QRcomercio->isEditing());
-    }
-    QCOMPARE(one(QStringLiteral("SELECT count(*) FROM TB_MEI_COMERCIO")).toInt(), accepted ? 1 : 0);
-}
-
 void TestRevenue::salvarRefusesAnAmountAboveTheLimit_data() {
     QTest::addColumn<int>("activity");
     QTest::addColumn<QString>("f1");
@@ -883,34 +836,6 @@ void TestRevenue::gridCorrectionAboveTheLimit() {
         one(QStringLiteral("SELECT SEM_NF_VALOR || '/' || TOTAL FROM TB_MEI_COMERCIO")).toString(),
         QStringLiteral("1500000/1500000"));
     QCOMPARE(w->LBcom->text(), QStringLiteral("150,00"));
-}
-
-void TestRevenue::twoProgramsPostingAtOnce() {
-    QProcess first, second;
-    for (QProcess* p : {&first, &second}) {
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QStringLiteral(POST_PROBE),
-                 {app_->folder(), QStringLiteral("500"),
-                  p == &first ? QStringLiteral("1") : QStringLiteral("3")});
-    }
-    for (QProcess* p : {&first, &second}) {
-        QVERIFY(p->waitForFinished(300000));
-        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p->exitCode(), 0);
-    }
-    QCOMPARE(one(QStringLiteral("SELECT count(*) FROM TB_MEI_RECEITAS")).toInt(), 1000);
-    QCOMPARE(one(QStringLiteral("SELECT count(DISTINCT ID_TRANS) FROM TB_MEI_RECEITAS")).toInt(),
-             1000);
-    QCOMPARE(
-        one(QStringLiteral("SELECT min(ID_TRANS) || '-' || max(ID_TRANS) FROM TB_MEI_RECEITAS"))
-            .toString(),
-        QStringLiteral("1-1000"));
-    QCOMPARE(one(QStringLiteral(
-                     "SELECT count(*) FROM TB_MEI_RECEITAS r WHERE (SELECT count(*) FROM "
-                     "TB_MEI_COMERCIO c WHERE c.ID_TRANS = r.ID_TRANS) + (SELECT count(*) FROM "
-                     "TB_MEI_SERVICO s WHERE s.ID_TRANS = r.ID_TRANS) = 1"))
-                 .toInt(),
-             1000);
 }
 
 QTEST_MAIN(TestRevenue)

@@ -321,14 +321,19 @@ void TestLooks::columnsShowTheirTextsInFull() {
     post(2, QStringLiteral("OUTRA EMPRESA DE INDÚSTRIA"), Money(), widestAmount);
     post(3, QStringLiteral("EMPRESA DE SERVIÇOS"), widestAmount, Money());
     post(3, QStringLiteral("OUTRA EMPRESA DE SERVIÇOS"), Money(), widestAmount);
-    app_->sql(QStringLiteral(
-        "INSERT INTO TB_MEI_RELATORIO (PERIODO, ANO, VALOR, DATA) VALUES ('DEZEMBRO', 2026, "
-        "9999999999900, '2026-12-12')"));
-    app_->sql(QStringLiteral(
-        "INSERT INTO TB_MEI_NFS (NUMERO_NF, FORNECEDOR, VALOR, DATA, ANO, PERIODO, TIPO, "
-        "VENDA_SERV, NOME_ARQ) VALUES ('123456', 'DISTRIBUIDORA DE ALIMENTOS', 9999999999900, "
-        "'2026-12-12', 2026, 'DEZEMBRO', 'entrada', 'venda', "
-        "'nota fiscal de compra de dezembro do fornecedor principal de 2026.pdf')"));
+    fixtures::MonthReport(QStringLiteral("DEZEMBRO"), 2026)
+        .amount(widestAmount)
+        .issued(QDate(2026, 12, 12))
+        .add(app_->databasePath());
+    fixtures::Invoice(QStringLiteral("123456"))
+        .supplier(QStringLiteral("DISTRIBUIDORA DE ALIMENTOS"))
+        .amount(widestAmount)
+        .date(QDate(2026, 12, 12))
+        .month(QStringLiteral("DEZEMBRO"), 2026)
+        .kind(QStringLiteral("entrada"), QStringLiteral("venda"))
+        .file(
+            QStringLiteral("nota fiscal de compra de dezembro do fornecedor principal de 2026.pdf"))
+        .add(app_->databasePath());
     app_->sql(QStringLiteral(
         "INSERT INTO TB_USUARIO (NOME, SETOR, AUTONOMIA) VALUES ('MARIA DA CONCEIÇÃO "
         "APARECIDA', 'ADMINISTRAÇÃO', 'ADMINISTRADOR')"));
@@ -438,10 +443,14 @@ void TestLooks::columnsShowTheirTextsInFull() {
 void TestLooks::yieldingColumnShowsItsTextAsATooltip() {
     const QString name =
         QStringLiteral("nota fiscal de compra de dezembro do fornecedor principal de 2026.pdf");
-    app_->sql(QStringLiteral("INSERT INTO TB_MEI_NFS (NUMERO_NF, FORNECEDOR, VALOR, DATA, ANO, "
-                             "PERIODO, TIPO, VENDA_SERV, NOME_ARQ) VALUES ('1', 'FORNECEDOR', "
-                             "100, '2026-12-12', 2026, 'DEZEMBRO', 'entrada', 'venda', '%1')")
-                  .arg(name));
+    fixtures::Invoice(QStringLiteral("1"))
+        .supplier(QStringLiteral("FORNECEDOR"))
+        .amount(Money::fromUnits(100))
+        .date(QDate(2026, 12, 12))
+        .month(QStringLiteral("DEZEMBRO"), 2026)
+        .kind(QStringLiteral("entrada"), QStringLiteral("venda"))
+        .file(name)
+        .add(app_->databasePath());
     auto register_ = std::make_unique<TF_NFcompras>(main_.get());
     register_->show();
     QVERIFY(QTest::qWaitForWindowExposed(register_.get()));

@@ -17,6 +17,7 @@
 #include "rendalo/shell/Helpers.h"
 #include "rendalo/shell/Settings.h"
 #include "rendalo/shell/TF_Iniciar.h"
+#include "tests/support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,30 +73,32 @@ struct MainWindow {
     std::unique_ptr<TF_Iniciar> w;
 };
 
-// One posting's summary row; amounts in cents.
-void addRevenue(const TestApp& t, const QString& empresa, const QString& periodo,
-                const QString& ano, qint64 com, qint64 ind, qint64 serv) {
-    const auto units = [](qint64 cents) { return QString::number(cents * 100); };
-    t.sql(QStringLiteral("INSERT INTO TB_MEI_RECEITAS (ID_TRANS, EMPRESA_NOME, PERIODO, ANO, "
-                         "COM_TOTAL, IND_TOTAL, SERV_TOTAL, RECEITAS_TOTAL) VALUES ((SELECT "
-                         "IFNULL(MAX(ID_TRANS), 0) + 1 FROM TB_MEI_RECEITAS), '%1', '%2', '%3', "
-                         "%4, %5, %6, %7)")
-              .arg(empresa, periodo, ano, units(com), units(ind), units(serv),
-                   units(com + ind + serv)));
+// The postings of a company's month, one for each activity with an amount; amounts in cents.
+void addRevenue(TDM& dm, const QString& empresa, const QString& periodo, const QString& ano,
+                qint64 com, qint64 ind, qint64 serv) {
+    const qint64 amounts[] = {com, ind, serv};
+    for (int activity = 1; activity <= 3; ++activity)
+        if (amounts[activity - 1] != 0)
+            fixtures::Revenue(activity, periodo, ano.toInt())
+                .without(Money::fromCents(amounts[activity - 1]))
+                .company(empresa)
+                .post(dm);
 }
 
 void addReport(const TestApp& t, const QString& periodo, int ano) {
-    t.sql(QStringLiteral("INSERT INTO TB_MEI_RELATORIO (PERIODO, ANO, VALOR, DATA) VALUES ('%1', "
-                         "%2, 1000000, '%2-02-10')")
-              .arg(periodo)
-              .arg(ano));
+    fixtures::MonthReport(periodo, ano)
+        .amount(Money::fromCents(10000))
+        .issued(QDate(ano, 2, 10))
+        .add(t.databasePath());
 }
 
 void addInvoice(const TestApp& t, const QString& numero) {
-    t.sql(
-        QStringLiteral("INSERT INTO TB_MEI_NFS (NUMERO_NF, FORNECEDOR, VALOR, DATA, ANO, PERIODO) "
-                       "VALUES ('%1', 'FORNECEDOR', 500000, '2024-01-15', 2024, 'JANEIRO')")
-            .arg(numero));
+    fixtures::Invoice(numero)
+        .supplier(QStringLiteral("FORNECEDOR"))
+        .amount(Money::fromCents(5000))
+        .date(QDate(2024, 1, 15))
+        .month(QStringLiteral("JANEIRO"), 2024)
+        .add(t.databasePath());
 }
 
 void writeFile(const QString& path, const QByteArray& contents) {
@@ -112,20 +115,20 @@ QStringList counters(const TF_Iniciar& w) {
 
 // Revenue rows of five companies' months in two years, with thousands, a correcting negative
 // posting and a year that must not mix in.
-void addRevenueFixture(const TestApp& t) {
-    addRevenue(t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 10000,
+void addRevenueFixture(TDM& dm) {
+    addRevenue(dm, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 10000,
                0, 1000);
-    addRevenue(t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 5050,
+    addRevenue(dm, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 5050,
                0, 0);
-    addRevenue(t, QStringLiteral("ALFA"), QStringLiteral("MARÇO"), QStringLiteral("2024"), 1234567,
+    addRevenue(dm, QStringLiteral("ALFA"), QStringLiteral("MARÇO"), QStringLiteral("2024"), 1234567,
                100000, 0);
-    addRevenue(t, QStringLiteral("BETA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 0, 0,
+    addRevenue(dm, QStringLiteral("BETA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 0, 0,
                25000);
-    addRevenue(t, QStringLiteral("BETA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 0, 0,
+    addRevenue(dm, QStringLiteral("BETA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 0, 0,
                -2000);
-    addRevenue(t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2023"), 99999,
+    addRevenue(dm, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2023"), 99999,
                0, 0);
-    addRevenue(t, QStringLiteral("GAMA"), QStringLiteral("DEZEMBRO"), QStringLiteral("2023"), 0, 0,
+    addRevenue(dm, QStringLiteral("GAMA"), QStringLiteral("DEZEMBRO"), QStringLiteral("2023"), 0, 0,
                -500);
 }
 
@@ -227,14 +230,14 @@ void TestMainWindow::countersCountRowsAndDistinctYears() {
     QCOMPARE(counters(*m.w), (QStringList{QStringLiteral("0"), QStringLiteral("0"),
                                           QStringLiteral("0"), QStringLiteral("0")}));
 
-    addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2023"), 100,
+    addRevenue(*m.dm, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2023"),
+               100, 0, 0);
+    addRevenue(*m.dm, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"),
+               100, 0, 0);
+    addRevenue(*m.dm, QStringLiteral("BETA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"),
+               100, 0, 0);
+    addRevenue(*m.dm, QStringLiteral("ALFA"), QStringLiteral("MARÇO"), QStringLiteral("2024"), 100,
                0, 0);
-    addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 100,
-               0, 0);
-    addRevenue(m.t, QStringLiteral("BETA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 100,
-               0, 0);
-    addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("MARÇO"), QStringLiteral("2024"), 100, 0,
-               0);
     addReport(m.t, QStringLiteral("JANEIRO"), 2024);
     addReport(m.t, QStringLiteral("FEVEREIRO"), 2024);
     addInvoice(m.t, QStringLiteral("001"));
@@ -276,9 +279,9 @@ void TestMainWindow::failingCounterLeavesLaterCounters() {
     QFETCH(QStringList, expected);
 
     MainWindow m;
-    addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 100,
-               0, 0);
-    addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("FEVEREIRO"), QStringLiteral("2024"),
+    addRevenue(*m.dm, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"),
+               100, 0, 0);
+    addRevenue(*m.dm, QStringLiteral("ALFA"), QStringLiteral("FEVEREIRO"), QStringLiteral("2024"),
                100, 0, 0);
     addReport(m.t, QStringLiteral("JANEIRO"), 2024);
     addInvoice(m.t, QStringLiteral("001"));
@@ -286,8 +289,8 @@ void TestMainWindow::failingCounterLeavesLaterCounters() {
     QCOMPARE(counters(*m.w), (QStringList{QStringLiteral("2"), QStringLiteral("1"),
                                           QStringLiteral("1"), QStringLiteral("1")}));
 
-    addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2025"), 100,
-               0, 0);
+    addRevenue(*m.dm, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2025"),
+               100, 0, 0);
     addInvoice(m.t, QStringLiteral("002"));
     m.t.sql(QStringLiteral("DROP TABLE ") + table);
     m.w->AtualizaContadoresADO();
@@ -327,7 +330,7 @@ void TestMainWindow::revenueList() {
     QFETCH(QStringList, rows);
 
     MainWindow m;
-    addRevenueFixture(m.t);
+    addRevenueFixture(*m.dm);
     QVERIFY(m.show());
     showRevenuePage(*m.w);
     // Activation leaves the list empty.
@@ -344,7 +347,7 @@ void TestMainWindow::revenueList() {
 
 void TestMainWindow::revenueGridColumns() {
     MainWindow m;
-    addRevenueFixture(m.t);
+    addRevenueFixture(*m.dm);
     QVERIFY(m.show());
     showRevenuePage(*m.w);
     QTest::mouseClick(m.w->BTatualiza, Qt::LeftButton);
@@ -382,7 +385,7 @@ void TestMainWindow::revenueGridColumns() {
 
 void TestMainWindow::choosingAPeriodRefreshesAtOnce() {
     MainWindow m;
-    addRevenueFixture(m.t);
+    addRevenueFixture(*m.dm);
     QVERIFY(m.show());
     showRevenuePage(*m.w);
     typeYear(*m.w, QStringLiteral("2024"));
@@ -400,7 +403,7 @@ void TestMainWindow::choosingAPeriodRefreshesAtOnce() {
 
 void TestMainWindow::yearWithCommaKeepsTheList() {
     MainWindow m;
-    addRevenueFixture(m.t);
+    addRevenueFixture(*m.dm);
     QVERIFY(m.show());
     showRevenuePage(*m.w);
     QTest::mouseClick(m.w->BTatualiza, Qt::LeftButton);
@@ -545,8 +548,8 @@ void TestMainWindow::defaultUserCreatedWhenMissing() {
 
 void TestMainWindow::loginOnActivation() {
     MainWindow m(false);
-    addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 100,
-               0, 0);
+    addRevenue(*m.dm, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"),
+               100, 0, 0);
     bool loginSeen = false;
     QStringList countersDuringLogin;
     whenModal<TFrmAcesso>([&](TFrmAcesso* login) {
@@ -582,8 +585,8 @@ void TestMainWindow::loginOnActivation() {
 
 void TestMainWindow::activationStopsAtADamagedUserTable() {
     MainWindow m(false);
-    addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"), 100,
-               0, 0);
+    addRevenue(*m.dm, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"),
+               100, 0, 0);
     m.t.sql(QStringLiteral("DROP TABLE TB_USUARIO"));
     // Should a login window come up after all, it is noted and dismissed.
     bool loginShown = false;
@@ -673,9 +676,9 @@ void TestMainWindow::returnFromAWindowRecounts() {
     bool usersSeen = false;
     whenModal<TF_Usuarios>([&](TF_Usuarios* users) {
         usersSeen = true;
-        addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"),
+        addRevenue(*m.dm, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"),
                    100, 0, 0);
-        addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2023"),
+        addRevenue(*m.dm, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2023"),
                    100, 0, 0);
         addInvoice(m.t, QStringLiteral("001"));
         QTest::mouseClick(users->BTsair, Qt::LeftButton);
@@ -702,7 +705,7 @@ void TestMainWindow::closingAFeatureWindowRecounts() {
     bool registerSeen = false;
     whenModal<TF_NFcompras>([&](TF_NFcompras* invoices) {
         registerSeen = true;
-        addRevenue(m.t, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"),
+        addRevenue(*m.dm, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"),
                    100, 0, 0);
         addReport(m.t, QStringLiteral("JANEIRO"), 2024);
         addInvoice(m.t, QStringLiteral("001"));
@@ -758,7 +761,7 @@ void TestMainWindow::menuClosedByClicksOutside() {
     QFETCH(QString, target);
 
     MainWindow m;
-    addRevenueFixture(m.t);
+    addRevenueFixture(*m.dm);
     QVERIFY(m.show());
     QTest::mouseClick(m.w->BTmenu, Qt::LeftButton);
     QCOMPARE(m.w->pClick, 1);

@@ -8,7 +8,11 @@
 #include "rendalo/revenue/Posting.h"
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 class TDM;
 
@@ -67,5 +71,100 @@ public:
 private:
     RevenueEntry entry_;
 };
+
+// A row of a table without a service of its own, written straight into a database file: the
+// columns given, in order; every other column stays empty (NULL), as in rows older versions left.
+class Row {
+public:
+    explicit Row(const QString& table) : table_(table) {}
+    void set(const QString& column, const QVariant& value) { columns_.append({column, value}); }
+    // Writes the row. Throws DbError.
+    void add(const QString& databaseFile) const;
+
+private:
+    QString table_;
+    QList<QPair<QString, QVariant>> columns_;
+};
+
+// A purchase invoice as the invoice register keeps it, with its number only until told more.
+class Invoice {
+public:
+    explicit Invoice(const QString& numero) { row_.set(QStringLiteral("NUMERO_NF"), numero); }
+    Invoice& supplier(const QString& fornecedor) {
+        row_.set(QStringLiteral("FORNECEDOR"), fornecedor);
+        return *this;
+    }
+    Invoice& amount(const Money& valor) {
+        row_.set(QStringLiteral("VALOR"), valor.units());
+        return *this;
+    }
+    Invoice& date(const QDate& data) {
+        row_.set(QStringLiteral("DATA"), data.toString(Qt::ISODate));
+        return *this;
+    }
+    Invoice& month(const QString& periodo, int ano) {
+        row_.set(QStringLiteral("PERIODO"), periodo);
+        row_.set(QStringLiteral("ANO"), ano);
+        return *this;
+    }
+    // "entrada" or "saida", and "venda" or "serviço".
+    Invoice& kind(const QString& tipo, const QString& vendaServ) {
+        row_.set(QStringLiteral("TIPO"), tipo);
+        row_.set(QStringLiteral("VENDA_SERV"), vendaServ);
+        return *this;
+    }
+    // The name of its copy under DOC/NF_Compras.
+    Invoice& file(const QString& nomeArq) {
+        row_.set(QStringLiteral("NOME_ARQ"), nomeArq);
+        return *this;
+    }
+    void add(const QString& databaseFile) const { row_.add(databaseFile); }
+
+private:
+    Row row_{QStringLiteral("TB_MEI_NFS")};
+};
+
+// The archive's row of an issued month report, with its month only until told more.
+class MonthReport {
+public:
+    MonthReport(const QString& periodo, int ano) {
+        row_.set(QStringLiteral("PERIODO"), periodo);
+        row_.set(QStringLiteral("ANO"), ano);
+    }
+    MonthReport& number(int id) {
+        row_.set(QStringLiteral("ID"), id);
+        return *this;
+    }
+    MonthReport& amount(const Money& valor) {
+        row_.set(QStringLiteral("VALOR"), valor.units());
+        return *this;
+    }
+    MonthReport& issued(const QDate& data) {
+        row_.set(QStringLiteral("DATA"), data.toString(Qt::ISODate));
+        return *this;
+    }
+    void add(const QString& databaseFile) const { row_.add(databaseFile); }
+
+private:
+    Row row_{QStringLiteral("TB_MEI_RELATORIO")};
+};
+
+// Years of bookkeeping written straight into a database file in one transaction, as the
+// benchmarks need it: the summary rows of `postings` postings numbered from 1, spread evenly over
+// the companies, the twelve months and `years` years from `firstYear`, with amounts of their own
+// (the same at every run, so that two files filled alike hold the same rows); a month report for
+// every month of those years when asked; `invoices` purchase invoices. Throws DbError.
+struct Bookkeeping {
+    int postings = 100000;
+    int firstYear = 2015;
+    int years = 10;
+    bool monthReports = false;
+    int invoices = 0;
+
+    // The companies the postings are spread over, in turn.
+    static const QStringList& companies();
+};
+
+void fillBookkeeping(const QString& databaseFile, const Bookkeeping& what = {});
 
 } // namespace fixtures
