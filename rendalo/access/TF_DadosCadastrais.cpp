@@ -275,15 +275,19 @@ void TF_DadosCadastrais::BTsairClick() {
 }
 
 void TF_DadosCadastrais::applyMask(DBEdit* edit, const QString& mask) {
-    if (masking_)
-        return;
-    const QString formatted = FormataCampo(edit->text(), mask);
+    // Replacing the text is a change of its own, formatted again: a pasted number gets every
+    // separator, not only those within its first length.
+    QString formatted = edit->text();
+    for (qsizetype pass = 0; pass <= mask.size(); ++pass) {
+        const QString again = FormataCampo(formatted, mask);
+        if (again == formatted)
+            break;
+        formatted = again;
+    }
     if (formatted == edit->text())
         return;
     // Replaced at once, within the change, so that the next key typed lands after it.
-    masking_ = true;
     edit->setText(formatted);
-    masking_ = false;
     edit->setCursorPosition(static_cast<int>(formatted.size()));
 }
 

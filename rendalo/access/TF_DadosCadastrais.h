@@ -95,7 +95,6 @@ protected:
 private:
     void applyMask(DBEdit* edit, const QString& mask);
     void setButtons(bool altera, bool salvar);
-    bool masking_ = false;
 
 private:
     ProgramWide<TF_DadosCadastrais> programWide_{F_DadosCadastrais, this};
