@@ -243,6 +243,14 @@ void TestCompany::openedFromTheMenu() {
             QVERIFY2(label, qPrintable(columns[i]));
             QCOMPARE(label->text(), columns[i]);
         }
+        // Nothing is clipped: every caption has the room it asks for, inside the window.
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (!c->isVisible() || !(qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c)))
+                continue;
+            const QRect inWindow(c->mapTo(w, QPoint(0, 0)), c->size());
+            QVERIFY2(w->rect().contains(inWindow), qPrintable(c->objectName()));
+            QVERIFY2(c->width() >= c->minimumSizeHint().width(), qPrintable(c->objectName()));
+        }
         QVERIFY(w->DBEdit1->isReadOnly());
         QCOMPARE(w->DBimage1->size(), QSize(183, 112));
         QCOMPARE(w->DBimage1->cursor().shape(), Qt::PointingHandCursor);

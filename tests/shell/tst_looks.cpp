@@ -5,6 +5,7 @@
 
 #include "platform/ListView.h"
 #include "platform/WindowFrame.h"
+#include "rendalo/access/TF_DadosCadastrais.h"
 #include "rendalo/access/TF_Usuarios.h"
 #include "rendalo/access/TFrmAcesso.h"
 #include "rendalo/data/DBGrid.h"
@@ -140,6 +141,8 @@ QWidget* TestLooks::makeWindow(const QString& name) {
         return new TF_Diretorio;
     if (name == QStringLiteral("TF_Usuarios"))
         return new TF_Usuarios(owner);
+    if (name == QStringLiteral("TF_DadosCadastrais"))
+        return new TF_DadosCadastrais(owner);
     if (name == QStringLiteral("TF_RefLanc"))
         return new TF_RefLanc(owner);
     if (name == QStringLiteral("TF_LancamentosReceitas"))
@@ -179,6 +182,7 @@ void TestLooks::frames_data() {
     QTest::newRow("connection setup") << QStringLiteral("TF_Conecta") << false << false;
     QTest::newRow("folder picker") << QStringLiteral("TF_Diretorio") << true << true;
     QTest::newRow("users") << QStringLiteral("TF_Usuarios") << false << false;
+    QTest::newRow("company data") << QStringLiteral("TF_DadosCadastrais") << false << false;
     QTest::newRow("period") << QStringLiteral("TF_RefLanc") << false << false;
     QTest::newRow("revenue entry") << QStringLiteral("TF_LancamentosReceitas") << false << false;
     QTest::newRow("revenue type") << QStringLiteral("TF_TipoReceita") << false << false;
