@@ -157,3 +157,20 @@ QString getBuildInfo(const QString& executable) {
     const auto version = readFileVersion(executable);
     return version ? buildInfoText(*version) : QString();
 }
+
+QString FormataCampo(const QString& texto, const QString& mascara) {
+    QString text = texto;
+    const qsizetype n = text.size();
+    // Positions counted from 0; the text may grow or shrink, n stays.
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i >= mascara.size())
+            break;
+        const QChar wanted = mascara[i];
+        if (wanted == QLatin1Char('9') && i < text.size() && !isDigit(text[i]) &&
+            text.size() == mascara.size() + 1)
+            text.remove(i, 1);
+        if (wanted != QLatin1Char('9') && i < text.size() && isDigit(text[i]))
+            text.insert(i, wanted);
+    }
+    return text.left(mascara.size());
+}

@@ -15,6 +15,14 @@ QString formatarMoeda(const QString& valor);
 // The text without its first four full stops ("1.234.567,89" gives "1234567,89").
 QString ponto(const QString& campo);
 
+// The text shaped by an input mask in which "9" stands for a digit and every other character for
+// itself: position by position, up to the text's length when it starts, a separator the mask
+// wants is put before a digit standing in its place, and a character that is no digit where the
+// mask wants one is taken out when the text is exactly one character longer than the mask; the
+// result is cut to the mask's length. Typed digit by digit, "12345678" becomes "12345-678"
+// under "99999-999".
+QString FormataCampo(const QString& texto, const QString& mascara);
+
 // Upper-case Portuguese month name of the date's month ("MARÇO").
 QString nomeDoMes(const QDate& data);
 // The month names in order, as stored in every PERIODO column.

@@ -13,6 +13,7 @@
 #include "platform/Modal.h"
 #include "platform/TypeName.h"
 #include "rendalo/access/Login.h"
+#include "rendalo/access/TF_DadosCadastrais.h"
 #include "rendalo/access/TF_Usuarios.h"
 #include "rendalo/access/TFrmAcesso.h"
 #include "rendalo/data/DataModule.h"
@@ -654,9 +655,7 @@ template <typename Window> void TF_Iniciar::openFeature() {
 }
 
 void TF_Iniciar::BTdadosEmpClick() {
-    if (pClick == 1)
-        fechaMenu();
-    // The company data window opens from here.
+    openFeature<TF_DadosCadastrais>();
 }
 
 void TF_Iniciar::BTusuClick() {
@@ -752,6 +751,10 @@ QString TF_Iniciar::NomeDoMes(const QDate& data) const {
 QVariant TF_Iniciar::RetornaAutoINC(const QString& cTabela, const QString& cCampoAI,
                                     const QVariant& vAtribui) const {
     return retornaAutoINC(*DM->GLOBAL, cTabela, cCampoAI, vAtribui);
+}
+
+QString TF_Iniciar::FormataCampo(const QString& texto, const QString& mascara) const {
+    return ::FormataCampo(texto, mascara);
 }
 
 QString TF_Iniciar::GetBuildInfo() const {

@@ -102,6 +102,8 @@ public:
     QString pModo;
     int pNum = 0;
     QString pAno;
+    // Vizora.ini RENVIO: "s" while the start-up update check is on, else "n".
+    QString pRenvio;
     int pClick = 0;
     int contValidaSis = 0;
     int& OrigemDesti = folderPickerTarget();
@@ -147,6 +149,7 @@ public:
     QVariant RetornaAutoINC(const QString& cTabela, const QString& cCampoAI,
                             const QVariant& vAtribui) const;
     QString GetBuildInfo() const;
+    QString FormataCampo(const QString& texto, const QString& mascara) const;
 
     // The default user's password, before scrambling.
     static const QString DefaultPassword;
