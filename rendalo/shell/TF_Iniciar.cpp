@@ -24,6 +24,8 @@
 #include "rendalo/shell/Counters.h"
 #include "rendalo/shell/Helpers.h"
 #include "rendalo/shell/Settings.h"
+#include "rendalo/shell/TF_Assistente.h"
+#include "rendalo/shell/TF_Sobre.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -410,10 +412,11 @@ void TF_Iniciar::buildMenu() {
         menuButton(QStringLiteral("&Declaração Anual "), QStringLiteral("BTdeclaraAno"), PNmenu);
     BTverPDF =
         menuButton(QStringLiteral("&Visaualizar PDF    "), QStringLiteral("BTverPDF"), PNmenu);
+    BTsobre = menuButton(QStringLiteral("&Sobre"), QStringLiteral("BTsobre"), PNmenu);
     auto* layout = new QVBoxLayout(PNmenu);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (QPushButton* b : {BTdadosEmp, BTusu, BTrelMens, BTdeclaraAno, BTverPDF})
+    for (QPushButton* b : {BTdadosEmp, BTusu, BTrelMens, BTdeclaraAno, BTverPDF, BTsobre})
         layout->addWidget(b);
     layout->addStretch();
 
@@ -422,6 +425,7 @@ void TF_Iniciar::buildMenu() {
     connect(BTrelMens, &QPushButton::clicked, this, [this] { BTrelMensClick(); });
     connect(BTdeclaraAno, &QPushButton::clicked, this, [this] { BTdeclaraAnoClick(); });
     connect(BTverPDF, &QPushButton::clicked, this, [this] { BTverPDFClick(); });
+    connect(BTsobre, &QPushButton::clicked, this, [this] { Image9Click(); });
 }
 
 QWidget* TF_Iniciar::ComponentePro() const {
@@ -691,9 +695,7 @@ void TF_Iniciar::Image4Click() {
 }
 
 void TF_Iniciar::Image9Click() {
-    if (pClick == 1)
-        fechaMenu();
-    // The about window opens from here.
+    openFeature<TF_Sobre>();
 }
 
 void TF_Iniciar::BTsairClick() {

@@ -90,6 +90,7 @@ public:
     QPushButton* BTrelMens;
     QPushButton* BTdeclaraAno;
     QPushButton* BTverPDF;
+    QPushButton* BTsobre; // the about window, as Image9
     StatusPanels* STbarra;
     QTimer* Timer1;
     QTimer* TimerValidaEntrada;
