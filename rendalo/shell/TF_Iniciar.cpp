@@ -22,6 +22,7 @@
 #include "rendalo/revenue/TF_NFcompras.h"
 #include "rendalo/revenue/TF_RefLanc.h"
 #include "rendalo/shell/Counters.h"
+#include "rendalo/shell/FirstUse.h"
 #include "rendalo/shell/Helpers.h"
 #include "rendalo/shell/Settings.h"
 #include "rendalo/shell/TF_Assistente.h"
@@ -492,6 +493,18 @@ void TF_Iniciar::FormActivate() {
     if (app::terminated())
         return;
     ProCode->install();
+    if (std::exchange(loggedInNow_, false))
+        openFirstUseAssistant();
+}
+
+// Right after the first successful login of an installation, with the main window usable.
+void TF_Iniciar::openFirstUseAssistant() {
+    bool due = false;
+    if (!guarded([&due] { due = firstuse::claim(*DM); }) || !due)
+        return;
+    openFeature<TF_Assistente>();
+    if (!app::terminated())
+        ProCode->install();
 }
 
 void TF_Iniciar::activationGuarded() {
@@ -505,6 +518,7 @@ void TF_Iniciar::activationGuarded() {
         if (Login == QStringLiteral("N")) {
             auto* login = new TFrmAcesso(this);
             execModal(login);
+            loggedInNow_ = Login == QStringLiteral("S");
             // However the login window went, without a login the program does not go on.
             if (Login != QStringLiteral("S") && !app::terminated())
                 app::terminate();

@@ -20,6 +20,7 @@
 #include "rendalo/revenue/TF_RefLanc.h"
 #include "rendalo/revenue/TF_TipoMov.h"
 #include "rendalo/revenue/TF_TipoReceita.h"
+#include "rendalo/shell/FirstUse.h"
 #include "rendalo/shell/TF_Assistente.h"
 #include "rendalo/shell/TF_Iniciar.h"
 #include "rendalo/shell/TF_Sobre.h"
@@ -249,6 +250,8 @@ void TestLooks::loginCentredOnTheMaximisedMainWindow_data() {
 // to the new centre.
 void TestLooks::loginCentredOnTheMaximisedMainWindow() {
     QFETCH(bool, maximisedLate);
+    // Not the installation's first use: no assistant after the login.
+    firstuse::markDone();
     main_->Login = QStringLiteral("N");
     bool seen = false;
     QString where;
