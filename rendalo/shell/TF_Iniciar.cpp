@@ -22,8 +22,11 @@
 #include "rendalo/revenue/TF_NFcompras.h"
 #include "rendalo/revenue/TF_RefLanc.h"
 #include "rendalo/shell/Counters.h"
+#include "rendalo/shell/FirstUse.h"
 #include "rendalo/shell/Helpers.h"
 #include "rendalo/shell/Settings.h"
+#include "rendalo/shell/TF_Assistente.h"
+#include "rendalo/shell/TF_Sobre.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -410,10 +413,11 @@ void TF_Iniciar::buildMenu() {
         menuButton(QStringLiteral("&Declaração Anual "), QStringLiteral("BTdeclaraAno"), PNmenu);
     BTverPDF =
         menuButton(QStringLiteral("&Visaualizar PDF    "), QStringLiteral("BTverPDF"), PNmenu);
+    BTsobre = menuButton(QStringLiteral("&Sobre"), QStringLiteral("BTsobre"), PNmenu);
     auto* layout = new QVBoxLayout(PNmenu);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (QPushButton* b : {BTdadosEmp, BTusu, BTrelMens, BTdeclaraAno, BTverPDF})
+    for (QPushButton* b : {BTdadosEmp, BTusu, BTrelMens, BTdeclaraAno, BTverPDF, BTsobre})
         layout->addWidget(b);
     layout->addStretch();
 
@@ -422,6 +426,7 @@ void TF_Iniciar::buildMenu() {
     connect(BTrelMens, &QPushButton::clicked, this, [this] { BTrelMensClick(); });
     connect(BTdeclaraAno, &QPushButton::clicked, this, [this] { BTdeclaraAnoClick(); });
     connect(BTverPDF, &QPushButton::clicked, this, [this] { BTverPDFClick(); });
+    connect(BTsobre, &QPushButton::clicked, this, [this] { Image9Click(); });
 }
 
 QWidget* TF_Iniciar::ComponentePro() const {
@@ -488,6 +493,18 @@ void TF_Iniciar::FormActivate() {
     if (app::terminated())
         return;
     ProCode->install();
+    if (std::exchange(loggedInNow_, false))
+        openFirstUseAssistant();
+}
+
+// Right after the first successful login of an installation, with the main window usable.
+void TF_Iniciar::openFirstUseAssistant() {
+    bool due = false;
+    if (!guarded([&due] { due = firstuse::claim(*DM); }) || !due)
+        return;
+    openFeature<TF_Assistente>();
+    if (!app::terminated())
+        ProCode->install();
 }
 
 void TF_Iniciar::activationGuarded() {
@@ -501,6 +518,7 @@ void TF_Iniciar::activationGuarded() {
         if (Login == QStringLiteral("N")) {
             auto* login = new TFrmAcesso(this);
             execModal(login);
+            loggedInNow_ = Login == QStringLiteral("S");
             // However the login window went, without a login the program does not go on.
             if (Login != QStringLiteral("S") && !app::terminated())
                 app::terminate();
@@ -691,9 +709,7 @@ void TF_Iniciar::Image4Click() {
 }
 
 void TF_Iniciar::Image9Click() {
-    if (pClick == 1)
-        fechaMenu();
-    // The about window opens from here.
+    openFeature<TF_Sobre>();
 }
 
 void TF_Iniciar::BTsairClick() {

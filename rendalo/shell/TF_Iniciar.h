@@ -90,6 +90,7 @@ public:
     QPushButton* BTrelMens;
     QPushButton* BTdeclaraAno;
     QPushButton* BTverPDF;
+    QPushButton* BTsobre; // the about window, as Image9
     StatusPanels* STbarra;
     QTimer* Timer1;
     QTimer* TimerValidaEntrada;
@@ -167,7 +168,11 @@ private:
     void bindRevenueGrid();
     void activationGuarded();
     void setMenuWidth(int width);
+    void openFirstUseAssistant();
     template <typename Window> void openFeature();
+
+    // Set when this activation's login window closed with a login.
+    bool loggedInNow_ = false;
 
 private:
     ProgramWide<TF_Iniciar> programWide_{F_Iniciar, this};

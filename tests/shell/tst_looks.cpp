@@ -21,7 +21,10 @@
 #include "rendalo/revenue/TF_RefLanc.h"
 #include "rendalo/revenue/TF_TipoMov.h"
 #include "rendalo/revenue/TF_TipoReceita.h"
+#include "rendalo/shell/FirstUse.h"
+#include "rendalo/shell/TF_Assistente.h"
 #include "rendalo/shell/TF_Iniciar.h"
+#include "rendalo/shell/TF_Sobre.h"
 #include "tests/support/Fixtures.h"
 
 #include <QCloseEvent>
@@ -101,7 +104,8 @@ private slots:
     void loginCentredOnTheMaximisedMainWindow();
     void featureWindowsCentred_data();
     void featureWindowsCentred();
-    void connectionWindowCentredOnTheDesktop();
+    void windowsCentredOnTheDesktop_data();
+    void windowsCentredOnTheDesktop();
     void columnsShowTheirTextsInFull_data();
     void columnsShowTheirTextsInFull();
     void yieldingColumnShowsItsTextAsATooltip();
@@ -161,6 +165,10 @@ QWidget* TestLooks::makeWindow(const QString& name) {
         return new TF_VisualizaPDF(owner);
     if (name == QStringLiteral("TF_DeclaracaoAnual"))
         return new TF_DeclaracaoAnual(owner);
+    if (name == QStringLiteral("TF_Sobre"))
+        return new TF_Sobre(owner);
+    if (name == QStringLiteral("TF_Assistente"))
+        return new TF_Assistente(owner);
     return nullptr;
 }
 
@@ -192,6 +200,8 @@ void TestLooks::frames_data() {
     QTest::newRow("invoice picking") << QStringLiteral("TF_InfoNF") << false << false;
     QTest::newRow("report archive") << QStringLiteral("TF_VisualizaPDF") << false << false;
     QTest::newRow("annual summary") << QStringLiteral("TF_DeclaracaoAnual") << false << false;
+    QTest::newRow("about") << QStringLiteral("TF_Sobre") << false << false;
+    QTest::newRow("first-use assistant") << QStringLiteral("TF_Assistente") << false << false;
 }
 
 // A caption and no minimise or maximise button anywhere; close only with the system menu. Where
@@ -244,6 +254,8 @@ void TestLooks::loginCentredOnTheMaximisedMainWindow_data() {
 // to the new centre.
 void TestLooks::loginCentredOnTheMaximisedMainWindow() {
     QFETCH(bool, maximisedLate);
+    // Not the installation's first use: no assistant after the login.
+    firstuse::markDone();
     main_->Login = QStringLiteral("N");
     bool seen = false;
     QString where;
@@ -273,6 +285,7 @@ void TestLooks::featureWindowsCentred_data() {
     QTest::newRow("period") << QStringLiteral("TF_RefLanc");
     QTest::newRow("annual summary") << QStringLiteral("TF_DeclaracaoAnual");
     QTest::newRow("report archive") << QStringLiteral("TF_VisualizaPDF");
+    QTest::newRow("first-use assistant") << QStringLiteral("TF_Assistente");
 }
 
 void TestLooks::featureWindowsCentred() {
@@ -288,12 +301,25 @@ void TestLooks::featureWindowsCentred() {
     delete w;
 }
 
-void TestLooks::connectionWindowCentredOnTheDesktop() {
-    auto conecta = std::make_unique<TF_Conecta>();
-    conecta->show();
-    QVERIFY(QTest::qWaitForWindowExposed(conecta.get()));
-    const QRect desktop = conecta->screen()->availableGeometry();
-    QTRY_VERIFY2(centredOn(conecta.get(), desktop), qPrintable(describe(conecta.get(), desktop)));
+void TestLooks::windowsCentredOnTheDesktop_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("connection setup") << QStringLiteral("TF_Conecta");
+    // Owned by the main window, but on the desktop's centre.
+    QTest::newRow("about") << QStringLiteral("TF_Sobre");
+}
+
+void TestLooks::windowsCentredOnTheDesktop() {
+    QFETCH(QString, window);
+    // A main window away from the centre tells the two places apart.
+    main_->setGeometry(10, 10, 400, 300);
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    QPointer<QWidget> w = makeWindow(window);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QRect desktop = w->screen()->availableGeometry();
+    QTRY_VERIFY2(centredOn(w, desktop), qPrintable(describe(w, desktop)));
+    delete w;
 }
 
 void TestLooks::columnsShowTheirTextsInFull_data() {

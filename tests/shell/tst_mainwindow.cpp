@@ -14,6 +14,7 @@
 #include "rendalo/access/TFrmAcesso.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/revenue/TF_NFcompras.h"
+#include "rendalo/shell/FirstUse.h"
 #include "rendalo/shell/Helpers.h"
 #include "rendalo/shell/Settings.h"
 #include "rendalo/shell/TF_Iniciar.h"
@@ -548,6 +549,8 @@ void TestMainWindow::defaultUserCreatedWhenMissing() {
 
 void TestMainWindow::loginOnActivation() {
     MainWindow m(false);
+    // Not the installation's first use: no assistant after the login.
+    firstuse::markDone();
     addRevenue(*m.dm, QStringLiteral("ALFA"), QStringLiteral("JANEIRO"), QStringLiteral("2024"),
                100, 0, 0);
     bool loginSeen = false;

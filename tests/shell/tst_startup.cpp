@@ -9,9 +9,11 @@
 #include "platform/VersionInfo.h"
 #include "rendalo/access/TFrmAcesso.h"
 #include "rendalo/data/Database.h"
+#include "rendalo/shell/FirstUse.h"
 #include "rendalo/shell/Helpers.h"
 #include "rendalo/shell/Settings.h"
 #include "rendalo/shell/Startup.h"
+#include "rendalo/shell/TF_Assistente.h"
 #include "rendalo/shell/TF_Iniciar.h"
 #include "rendalo/shell/TF_Splash.h"
 #include "rendalo/update/UpdateHooks.h"
@@ -161,6 +163,65 @@ LoginRun runToLogin(const std::function<void(TFrmAcesso*)>& action) {
     return run;
 }
 
+// What one start with a login (or a failed one) came to.
+struct LoginStart {
+    bool timedOut = false;
+    bool loggedIn = false;
+    int assistants = 0;                   // first-use assistants shown
+    bool assistantOverUsableMain = false; // shown over the logged-in main window, login gone
+};
+
+// Runs the program as main() does and logs in as the default user in the login window (or leaves
+// it through "Sair"). A first-use assistant that shows is counted, and the program ends while it
+// shows, as when the computer is switched off; otherwise the run ends once the main window is
+// logged in with no window in front of it.
+LoginStart startAndLogIn(bool logIn) {
+    LoginStart start;
+    app::resetTermination();
+    Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
+    whenModal<TFrmAcesso>([&](TFrmAcesso* login) {
+        if (!logIn) {
+            QTest::mouseClick(login->BTsair, Qt::LeftButton);
+            return;
+        }
+        QTest::keyClicks(login->EDToperador, QStringLiteral("ADMIN"));
+        QTest::keyClicks(login->EDTsenha, TF_Iniciar::DefaultPassword);
+        QTest::mouseClick(login->BTentrar, Qt::LeftButton);
+    });
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* assistant = qobject_cast<TF_Assistente*>(modal)) {
+            if (!assistant->isVisible() || start.assistants > 0)
+                return;
+            ++start.assistants;
+            start.assistantOverUsableMain =
+                F_Iniciar && F_Iniciar->isVisible() && F_Iniciar->Login == QStringLiteral("S") &&
+                FrmAcesso == nullptr && assistant->parentWidget() == F_Iniciar;
+            app::terminate();
+        } else if (!modal && !FrmAcesso && F_Iniciar && F_Iniciar->Login == QStringLiteral("S")) {
+            // The login window is gone: the activation that showed it has gone on.
+            QCoreApplication::quit();
+        }
+    });
+    watch.start();
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        start.timedOut = true;
+        closeLeftoverModals();
+        QCoreApplication::exit(1);
+    });
+    guard.start(10000);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &guard, [&] {
+        start.loggedIn = F_Iniciar && F_Iniciar->Login == QStringLiteral("S");
+    });
+    runRendalo(*qobject_cast<QApplication*>(qApp));
+    guard.stop();
+    return start;
+}
+
 QString vizora(const QString& section) {
     return settings::readVizora(section);
 }
@@ -192,6 +253,8 @@ private slots:
     void loginEndsTheProgram();
     void waitForLockedDatabase_data();
     void waitForLockedDatabase();
+    void firstUseAssistant_data();
+    void firstUseAssistant();
 };
 
 void TestStartup::firstStartCreatesSettingsFiles() {
@@ -490,6 +553,55 @@ void TestStartup::waitForLockedDatabase() {
         QCOMPARE(shown.caption, QStringLiteral("CONEXÃO FALHOU"));
         QVERIFY2(shown.detail.contains(QStringLiteral("bloqueado por outro programa")),
                  qPrintable(shown.detail));
+    }
+}
+
+void TestStartup::firstUseAssistant_data() {
+    QTest::addColumn<QString>("data");        // what the database holds before the first start
+    QTest::addColumn<QList<bool>>("logIns");  // one start per entry: logged in, or left
+    QTest::addColumn<QList<bool>>("greeted"); // whether each start showed the assistant
+
+    const QList<bool> twoLogins{true, true};
+    QTest::newRow("new installation") << QString() << twoLogins << QList<bool>{true, false};
+    QTest::newRow("first login failed")
+        << QString() << QList<bool>{false, true, true} << QList<bool>{false, true, false};
+    QTest::newRow("users of its own")
+        << QStringLiteral("INSERT INTO TB_USUARIO (NOME, SENHA) VALUES ('ANA', 'x')") << twoLogins
+        << QList<bool>{false, false};
+    QTest::newRow("the company's data")
+        << QStringLiteral("INSERT INTO TB_INSTITUICAO (NOME_EMP) VALUES ('ALFA')") << twoLogins
+        << QList<bool>{false, false};
+    QTest::newRow("revenue posted")
+        << QStringLiteral("INSERT INTO TB_MEI_RECEITAS (ID_TRANS, EMPRESA_NOME, PERIODO, ANO) "
+                          "VALUES (1, 'ALFA', 'JANEIRO', '2024')")
+        << twoLogins << QList<bool>{false, false};
+}
+
+// The assistant comes once per installation, right after the first successful login, over the
+// usable main window; the program ending while it shows does not bring it back. An installation
+// that already holds data is no new one.
+void TestStartup::firstUseAssistant() {
+    QFETCH(QString, data);
+    QFETCH(QList<bool>, logIns);
+    QFETCH(QList<bool>, greeted);
+
+    TestApp t;
+    t.writeBaseServ(QStringLiteral("servidor"));
+    QVERIFY(t.writeLogo());
+    if (!data.isEmpty())
+        t.sql(data);
+    for (qsizetype i = 0; i < logIns.size(); ++i) {
+        const LoginStart start = startAndLogIn(logIns[i]);
+        const QString which = QStringLiteral("start %1").arg(i + 1);
+        QVERIFY2(!start.timedOut, qPrintable(which));
+        QCOMPARE(start.loggedIn, logIns[i]);
+        QCOMPARE(start.assistants, greeted[i] ? 1 : 0);
+        if (greeted[i])
+            QVERIFY2(start.assistantOverUsableMain, qPrintable(which));
+        // Decided at the first login, and kept.
+        QCOMPARE(vizora(QStringLiteral("ASSISTENTE")),
+                 logIns.mid(0, i + 1).contains(true) ? QStringLiteral("s") : QString());
+        QVERIFY(F_Iniciar == nullptr && F_Assistente == nullptr);
     }
 }
 
