@@ -3,6 +3,8 @@
 #include "platform/FileDialogs.h"
 #include "rendalo/access/TF_DadosCadastrais.h"
 #include "rendalo/data/DataModule.h"
+#include "rendalo/reports/ReportPreview.h"
+#include "rendalo/reports/TF_LocalData.h"
 #include "rendalo/reports/TF_RelPDF.h"
 #include "rendalo/revenue/TF_LancamentosReceitas.h"
 #include "rendalo/shell/Settings.h"
@@ -14,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QThreadPool>
 
@@ -735,6 +739,29 @@ void TestCompany::savedCompanyReachesHeaderAndReport() {
     const MonthlyReportContent content = report.QRfechamentoPrepare();
     QCOMPARE(content.empresa, QStringLiteral("NOVA EMPRESA"));
     QCOMPARE(content.cnpj, QStringLiteral("22.333.444/0001-55"));
+
+    // The report issued next, as the user issues it, carries them in its PDF file.
+    reports::setPreview([](QWidget*, QPrinter&, const reports::PaintPages&) {});
+    const auto noPreview = qScopeGuard([] { reports::setPreview({}); });
+    bool issued = false;
+    whenModal<TF_LocalData>([&](TF_LocalData* d) {
+        issued = true;
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        typeText(d->EDTlocal, QStringLiteral("Curitiba"));
+        QTest::mouseClick(d->BTconfirma, Qt::LeftButton);
+    });
+    QTest::mouseClick(entry->BTimprime, Qt::LeftButton);
+    QVERIFY(issued);
+    const QString pdf = app_->path(QStringLiteral("DOC/Relatório Mensal/MARÇO-2024.PDF"));
+    QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(30000));
+    QCOMPARE(pdftotext.exitCode(), 0);
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    QVERIFY2(text.contains(QStringLiteral("NOVA EMPRESA")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("22.333.444/0001-55")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("ANTIGA")), qPrintable(text));
     delete entry;
 }
 
