@@ -201,4 +201,11 @@ QRect centringArea(const QWidget* window, CentreOn where) {
     return screenArea(window);
 }
 
+void tooltipBackground(QWidget* window) {
+    QPalette pal = window->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
+    window->setPalette(pal);
+    window->setAutoFillBackground(true);
+}
+
 } // namespace frame

@@ -37,6 +37,9 @@ enum class CentreOn {
 // showed, and whenever the main window changes its size or place while the window is shown.
 void centreOn(QWidget* window, CentreOn where);
 
+// The window's background in the system's tooltip colour, as the program's dialogs have it.
+void tooltipBackground(QWidget* window);
+
 // The area the window would be centred on now (its frame is centred on this area's centre).
 QRect centringArea(const QWidget* window, CentreOn where);
 

@@ -65,10 +65,7 @@ TF_DadosCadastrais::TF_DadosCadastrais(QWidget* owner) : QDialog(owner) {
     frame::centreOn(this, frame::CentreOn::MainWindow);
     setFixedSize(872, 767);
     setFont(QFont(QStringLiteral("Verdana"), 9));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    frame::tooltipBackground(this);
 
     PNtitulo = new QLabel(QStringLiteral("Dados Cadastrais"), this);
     PNtitulo->setObjectName(QStringLiteral("PNtitulo"));

@@ -40,10 +40,7 @@ TF_Usuarios::TF_Usuarios(QWidget* parent) : QDialog(parent) {
     frame::centreOn(this, frame::CentreOn::MainWindow);
     setFixedSize(819, 510);
     setFont(QFont(QStringLiteral("Verdana"), 8));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    frame::tooltipBackground(this);
 
     auto* title = new QLabel(QStringLiteral("Usuários"), this);
     title->setObjectName(QStringLiteral("PNtitulo"));

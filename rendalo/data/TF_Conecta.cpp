@@ -35,10 +35,7 @@ TF_Conecta::TF_Conecta(QWidget* parent) : QDialog(parent) {
     frame::centreOn(this, frame::CentreOn::Screen);
     setFixedSize(485, 290);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    frame::tooltipBackground(this);
 
     QFont bold(QStringLiteral("Tahoma"), 9, QFont::Bold);
     Label1 = new QLabel(QStringLiteral("Servidor / Estação"), this);

@@ -21,10 +21,7 @@ TF_Diretorio::TF_Diretorio(QWidget* parent) : QDialog(parent) {
     frame::setTitleBar(this, frame::TitleButtons::SystemMenu, Qt::WindowStaysOnTopHint);
     frame::centreOn(this, frame::CentreOn::MainWindow);
     setFixedSize(373, 419);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    frame::tooltipBackground(this);
 
     DriveComboBox1 = new QComboBox(this);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));

@@ -68,10 +68,7 @@ TF_DeclaracaoAnual::TF_DeclaracaoAnual(QWidget* parent) : QDialog(parent) {
     frame::centreOn(this, frame::CentreOn::MainWindow);
     setFixedSize(751, 476);
     setFont(QFont(QStringLiteral("Verdana"), 8));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    frame::tooltipBackground(this);
 
     auto* title = new QLabel(QStringLiteral("Declaração Anual do MEI"), this);
     title->setObjectName(QStringLiteral("PNtitulo"));

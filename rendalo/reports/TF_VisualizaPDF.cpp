@@ -36,10 +36,7 @@ TF_VisualizaPDF::TF_VisualizaPDF(QWidget* parent) : QDialog(parent) {
     frame::centreOn(this, frame::CentreOn::MainWindow);
     setFixedSize(728, 586);
     setFont(QFont(QStringLiteral("Verdana"), 8));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    frame::tooltipBackground(this);
 
     // The top panel: year, selected report and the viewer button.
     auto* yearLabel = greyLabel(QStringLiteral("Período"), this);
