@@ -54,17 +54,10 @@ QStringList listedNumbers(const TF_NFcompras* w) {
     return numbers;
 }
 
-// One stored invoice's columns by name.
+// One stored invoice's columns by name; empty when there is no invoice of that number.
 QVariantMap storedInvoice(const TestApp& app, const QString& numero) {
-    Database db;
-    db.open(app.databasePath());
-    QSqlQuery row = db.exec(QStringLiteral("SELECT * FROM TB_MEI_NFS WHERE NUMERO_NF = :n"),
-                            {{QStringLiteral("n"), numero}});
-    QVariantMap columns;
-    if (row.next())
-        for (int i = 0; i < row.record().count(); ++i)
-            columns.insert(row.record().fieldName(i), row.value(i));
-    return columns;
+    return app.row(QStringLiteral("SELECT * FROM TB_MEI_NFS WHERE NUMERO_NF = :n"),
+                   {{QStringLiteral("n"), numero}});
 }
 } // namespace
 

@@ -68,15 +68,8 @@ void addInvoice(const CoreTestApp& app, const QString& numero, const QString& fo
 
 // One stored invoice's columns by name; empty when there is no invoice of that number.
 QVariantMap storedInvoice(const CoreTestApp& app, const QString& numero) {
-    Database db;
-    db.open(app.databasePath());
-    QSqlQuery row = db.exec(QStringLiteral("SELECT * FROM TB_MEI_NFS WHERE NUMERO_NF = :n"),
-                            {{QStringLiteral("n"), numero}});
-    QVariantMap columns;
-    if (row.next())
-        for (int i = 0; i < row.record().count(); ++i)
-            columns.insert(row.record().fieldName(i), row.value(i));
-    return columns;
+    return app.row(QStringLiteral("SELECT * FROM TB_MEI_NFS WHERE NUMERO_NF = :n"),
+                   {{QStringLiteral("n"), numero}});
 }
 
 // A column of every row of a dataset, in its order.

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #ifdef Q_OS_LINUX
 #include <sys/fsuid.h>
@@ -167,6 +169,17 @@ QVariant CoreTestApp::scalar(const QString& statement) const {
     Database db;
     db.open(databasePath());
     return db.scalar(statement);
+}
+
+QVariantMap CoreTestApp::row(const QString& statement, const QVariantMap& params) const {
+    Database db;
+    db.open(databasePath());
+    QSqlQuery query = db.exec(statement, params);
+    QVariantMap columns;
+    if (query.next())
+        for (int i = 0; i < query.record().count(); ++i)
+            columns.insert(query.record().fieldName(i), query.value(i));
+    return columns;
 }
 
 QString CoreTestApp::readFile(const QString& path) {

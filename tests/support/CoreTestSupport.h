@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <atomic>
 #include <memory>
@@ -64,6 +65,8 @@ public:
     // Runs SQL on the test database through a connection of its own.
     void sql(const QString& statement) const;
     QVariant scalar(const QString& statement) const;
+    // The first row a query gives, its columns by name; empty when it gives none.
+    QVariantMap row(const QString& statement, const QVariantMap& params = {}) const;
     static QString readFile(const QString& path);
 
 private:
