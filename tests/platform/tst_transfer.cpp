@@ -1,0 +1,216 @@
+// Downloads over HTTPS and FTP from servers of the test's own on the loopback interface.
+#include "platform/Transfer.h"
+#include "tests/support/CoreTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+// A server of tests/support/servers.py, ended with the test.
+class LoopbackServer {
+public:
+    LoopbackServer(const QStringList& arguments) {
+        process_.setProgram(QStringLiteral("/usr/bin/python3"));
+        process_.setArguments(QStringList{QStringLiteral(TEST_SERVERS)} + arguments);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start();
+        if (process_.waitForReadyRead(15000))
+            port_ = QString::fromLatin1(process_.readLine()).trimmed().toInt();
+    }
+    ~LoopbackServer() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    int port() const { return port_; }
+
+private:
+    QProcess process_;
+    int port_ = 0;
+};
+
+bool run(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.start(program, arguments);
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestTransfer : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void https_data();
+    void https();
+    void httpsProgressAndCancel();
+    void ftp_data();
+    void ftp();
+    void refusedAddresses_data();
+    void refusedAddresses();
+
+private:
+    QTemporaryDir dir_;
+    QString served_;
+    QString cert_;
+    QString key_;
+    QByteArray package_;
+};
+
+void TestTransfer::initTestCase() {
+    served_ = dir_.filePath(QStringLiteral("served"));
+    QVERIFY(QDir().mkpath(served_ + QStringLiteral("/AtualizacaoMEI")));
+    cert_ = dir_.filePath(QStringLiteral("server.pem"));
+    key_ = dir_.filePath(QStringLiteral("server.key"));
+    // A certificate of this test's own for 127.0.0.1, trusted only when the test says so.
+    QVERIFY(run(QStringLiteral("openssl"),
+                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                 QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                 QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                 QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                 QStringLiteral("-keyout"), key_, QStringLiteral("-out"), cert_}));
+    // Bytes of every value, so that a text-mode transfer or a cut shows.
+    for (int i = 0; i < 300000; ++i)
+        package_.append(static_cast<char>((qint64(i) * 7919) % 256));
+    package_.append("\r\n\n\r");
+    write(served_ + QStringLiteral("/AtualizacaoMEI/pacote.7z"), package_);
+    write(served_ + QStringLiteral("/AtualizacaoMEI/VersaoFTP.ini"),
+          QByteArrayLiteral("[VERSAO]\r\nTEXTO=1.0.0.2\r\n"));
+}
+
+void TestTransfer::https_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("error"); // a part of the failure's text
+    QTest::newRow("package") << QStringLiteral("/AtualizacaoMEI/pacote.7z") << true << true
+                             << QString();
+    QTest::newRow("not found is a failure") << QStringLiteral("/AtualizacaoMEI/nada.7z") << true
+                                            << false << QStringLiteral("O servidor respondeu 404");
+    QTest::newRow("certificate not trusted") << QStringLiteral("/AtualizacaoMEI/pacote.7z") << false
+                                             << false << QStringLiteral("Falha no download");
+}
+
+void TestTransfer::https() {
+    QFETCH(QString, path);
+    QFETCH(bool, trusted);
+    QFETCH(bool, ok);
+    QFETCH(QString, error);
+    LoopbackServer server({QStringLiteral("https"), served_, cert_, key_});
+    QVERIFY(server.port() > 0);
+    const QString target = dir_.filePath(QStringLiteral("baixado.7z"));
+    write(target, QByteArrayLiteral("o que havia antes"));
+
+    net::DownloadOptions options;
+    if (trusted)
+        options.caFile = cert_;
+    const net::DownloadResult result = net::download(
+        QStringLiteral("https://127.0.0.1:%1%2").arg(server.port()).arg(path), target, options);
+    QCOMPARE(result.ok, ok);
+    if (ok) {
+        QCOMPARE(result.status, 200L);
+        QCOMPARE(contentOf(target), package_);
+        QCOMPARE(result.bytes, qint64(package_.size()));
+    } else {
+        QVERIFY2(result.error.contains(error), qPrintable(result.error));
+        // A failed download leaves the file as it was, and nothing beside it.
+        QCOMPARE(contentOf(target), QByteArrayLiteral("o que havia antes"));
+    }
+    QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("baixado*")}, QDir::Files).size(), 1);
+}
+
+void TestTransfer::httpsProgressAndCancel() {
+    LoopbackServer server({QStringLiteral("https"), served_, cert_, key_});
+    QVERIFY(server.port() > 0);
+    const QString url =
+        QStringLiteral("https://127.0.0.1:%1/AtualizacaoMEI/pacote.7z").arg(server.port());
+    const QString target = dir_.filePath(QStringLiteral("progresso.7z"));
+
+    qint64 last = 0, total = 0;
+    net::DownloadOptions options;
+    options.caFile = cert_;
+    options.progress = [&](qint64 received, qint64 of) {
+        last = received;
+        total = of;
+        return true;
+    };
+    QVERIFY(net::download(url, target, options).ok);
+    QCOMPARE(last, qint64(package_.size()));
+    QCOMPARE(total, qint64(package_.size()));
+
+    QFile::remove(target);
+    options.progress = [](qint64 received, qint64) { return received < 1000; };
+    const net::DownloadResult cancelled = net::download(url, target, options);
+    QVERIFY(!cancelled.ok);
+    QVERIFY2(cancelled.error.contains(QStringLiteral("cancelado")), qPrintable(cancelled.error));
+    QVERIFY(!QFile::exists(target));
+}
+
+void TestTransfer::ftp_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("version file") << QStringLiteral("segredo")
+                                  << QStringLiteral("/AtualizacaoMEI/VersaoFTP.ini") << true;
+    QTest::newRow("binary package")
+        << QStringLiteral("segredo") << QStringLiteral("/AtualizacaoMEI/pacote.7z") << true;
+    QTest::newRow("wrong password")
+        << QStringLiteral("errada") << QStringLiteral("/AtualizacaoMEI/VersaoFTP.ini") << false;
+    QTest::newRow("missing file") << QStringLiteral("segredo")
+                                  << QStringLiteral("/AtualizacaoMEI/nada.ini") << false;
+}
+
+void TestTransfer::ftp() {
+    QFETCH(QString, password);
+    QFETCH(QString, path);
+    QFETCH(bool, ok);
+    LoopbackServer server(
+        {QStringLiteral("ftp"), served_, QStringLiteral("mei"), QStringLiteral("segredo")});
+    QVERIFY(server.port() > 0);
+    const QString target = dir_.filePath(QStringLiteral("ftp-baixado"));
+    QFile::remove(target);
+    const net::DownloadResult result = net::download(
+        QStringLiteral("ftp://mei:%1@127.0.0.1:%2%3").arg(password).arg(server.port()).arg(path),
+        target);
+    QCOMPARE(result.ok, ok);
+    if (ok) {
+        QCOMPARE(contentOf(target), contentOf(served_ + path));
+    } else {
+        QVERIFY(!QFile::exists(target));
+        // The password never appears in what the user is told.
+        QVERIFY2(!result.error.contains(password), qPrintable(result.error));
+        QVERIFY2(result.error.contains(QStringLiteral("127.0.0.1")), qPrintable(result.error));
+    }
+}
+
+void TestTransfer::refusedAddresses_data() {
+    QTest::addColumn<QString>("url");
+    QTest::newRow("plain http") << QStringLiteral("http://127.0.0.1:1/x");
+    QTest::newRow("a file") << QStringLiteral("file:///etc/passwd");
+    QTest::newRow("not an address") << QStringLiteral("::");
+}
+
+void TestTransfer::refusedAddresses() {
+    QFETCH(QString, url);
+    const QString target = dir_.filePath(QStringLiteral("recusado"));
+    const net::DownloadResult result = net::download(url, target);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(QStringLiteral("inválido")), qPrintable(result.error));
+    QVERIFY(!QFile::exists(target));
+}
+
+QTEST_GUILESS_MAIN(TestTransfer)
+#include "tst_transfer.moc"
