@@ -24,6 +24,7 @@
 #include "rendalo/shell/Counters.h"
 #include "rendalo/shell/FirstUse.h"
 #include "rendalo/shell/Helpers.h"
+#include "rendalo/update/UpdateCheck.h"
 #include "rendalo/shell/Settings.h"
 #include "rendalo/shell/TF_Assistente.h"
 #include "rendalo/shell/TF_Sobre.h"
@@ -771,6 +772,14 @@ QVariant TF_Iniciar::RetornaAutoINC(const QString& cTabela, const QString& cCamp
 
 QString TF_Iniciar::FormataCampo(const QString& texto, const QString& mascara) const {
     return ::FormataCampo(texto, mascara);
+}
+
+QString TF_Iniciar::ObterVersaoSistema() const {
+    return update::ownVersionText();
+}
+
+void TF_Iniciar::VerificarAtualizacao() {
+    update::startUpdater();
 }
 
 QString TF_Iniciar::GetBuildInfo() const {

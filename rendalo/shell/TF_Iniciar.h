@@ -150,6 +150,10 @@ public:
     QVariant RetornaAutoINC(const QString& cTabela, const QString& cCampoAI,
                             const QVariant& vAtribui) const;
     QString GetBuildInfo() const;
+    // The running executable's version as "%d.%d.%d.%d" (the start-up update check compares it).
+    QString ObterVersaoSistema() const;
+    // Starts the updater and ends the program; returns only when the updater could not start.
+    void VerificarAtualizacao();
     QString FormataCampo(const QString& texto, const QString& mascara) const;
 
     // The default user's password, before scrambling.

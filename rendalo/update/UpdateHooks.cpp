@@ -1,6 +1,6 @@
 #include "rendalo/update/UpdateHooks.h"
 
-#include "rendalo/shell/Settings.h"
+#include "rendalo/update/UpdateCheck.h"
 
 namespace update {
 namespace {
@@ -19,10 +19,7 @@ void startupCheck() {
         checkOverride()();
         return;
     }
-    // The check runs only where the company data switched it on; comparing the published
-    // version and starting the updater come with the updater.
-    if (settings::readVizora(QStringLiteral("RENVIO")) != QStringLiteral("s"))
-        return;
+    checkAtStartup();
 }
 
 void refreshVersionFile(QWidget* owner) {

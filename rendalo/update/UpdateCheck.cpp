@@ -1,0 +1,89 @@
+#include "rendalo/update/UpdateCheck.h"
+
+#include "platform/Application.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "platform/VersionInfo.h"
+#include "rendalo/shell/Settings.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace update {
+namespace {
+std::chrono::milliseconds& pauseLength() {
+    static std::chrono::milliseconds length{20000};
+    return length;
+}
+} // namespace
+
+QString ownVersionText() {
+    const auto version = readFileVersion(QCoreApplication::applicationFilePath());
+    if (!version)
+        return {};
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(version->major)
+        .arg(version->minor)
+        .arg(version->release)
+        .arg(version->build);
+}
+
+QString updaterPath() {
+#ifdef Q_OS_WIN
+    return app::path(QStringLiteral("Renvio.exe"));
+#else
+    return app::path(QStringLiteral("Renvio"));
+#endif
+}
+
+void startUpdater() {
+    const QString updater = updaterPath();
+    if (!QFileInfo::exists(updater)) {
+        Messages::instance().information(QStringLiteral("O Atualizador não foi encontrado."));
+        return;
+    }
+    // Renvio runs on its own, from the program's folder, with the program's environment.
+    QProcess process;
+    process.setProgram(updater);
+    process.setArguments({QCoreApplication::applicationFilePath()});
+    process.setWorkingDirectory(app::folder());
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!process.startDetached()) {
+        Messages::instance().information(QStringLiteral("Falha ao iniciar o Atualizador."));
+        return;
+    }
+    // Nothing of the program runs after this: the database keeps its journal, and the updater
+    // replaces the program's files.
+    app::terminate();
+    std::_Exit(0);
+}
+
+void checkAtStartup() {
+    if (settings::readVizora(QStringLiteral("RENVIO")) != QStringLiteral("s"))
+        return;
+    const IniFile published(app::path(QStringLiteral("VersaoFTP.ini")));
+    const QString numero = published.exists() ? published.readString(QStringLiteral("VersaoID"),
+                                                                     QStringLiteral("Numero"))
+                                              : QString();
+    if (numero != ownVersionText())
+        startUpdater();
+    // The windows keep painting while the program waits, but take no input.
+    QEventLoop wait;
+    QTimer::singleShot(pauseLength(), &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+std::chrono::milliseconds pause() {
+    return pauseLength();
+}
+
+void setPause(std::chrono::milliseconds pause) {
+    pauseLength() = pause;
+}
+
+} // namespace update
