@@ -49,6 +49,28 @@ QString shown(const QString& url) {
     return QUrl(url).toString(QUrl::RemovePassword);
 }
 
+// Passive mode, binary, over IPv4.
+void setFtpOptions(CURL* c) {
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(c, CURLOPT_FTP_USE_EPSV, 0L); // plain passive mode (PASV)
+    curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L); // binary
+    curl_easy_setopt(c, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
+}
+
+void setCommonOptions(CURL* c, const QByteArray& url, char* errorText,
+                      const DownloadOptions& options) {
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, options.connectTimeout);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, options.timeout);
+}
+
+QString libraryText(CURLcode code, const char* errorText) {
+    return errorText[0] ? QString::fromLocal8Bit(errorText)
+                        : QString::fromLatin1(curl_easy_strerror(code));
+}
+
 } // namespace
 
 DownloadResult download(const QString& url, const QString& file, const DownloadOptions& options) {
@@ -78,16 +100,12 @@ DownloadResult download(const QString& url, const QString& file, const DownloadO
     const QByteArray urlBytes = address.toEncoded();
     const QByteArray caFile = options.caFile.toLocal8Bit();
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, urlBytes.constData());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    setCommonOptions(c, urlBytes, errorText, options);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, options.connectTimeout);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, options.timeout);
     if (scheme == QLatin1String("https")) {
         curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
         curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
@@ -102,18 +120,14 @@ DownloadResult download(const QString& url, const QString& file, const DownloadO
             curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
         }
     } else {
-        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
-        curl_easy_setopt(c, CURLOPT_FTP_USE_EPSV, 0L); // plain passive mode (PASV)
-        curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L); // binary
-        curl_easy_setopt(c, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
+        setFtpOptions(c);
     }
 
     const CURLcode code = curl_easy_perform(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
     result.bytes = transfer.bytes;
     if (code != CURLE_OK) {
-        const QString detail = errorText[0] ? QString::fromLocal8Bit(errorText)
-                                            : QString::fromLatin1(curl_easy_strerror(code));
+        const QString detail = libraryText(code, errorText);
         if (transfer.cancelled)
             result.error = QStringLiteral("Download de %1 cancelado.").arg(shown(url));
         else if (transfer.writeFailed)
@@ -131,6 +145,42 @@ DownloadResult download(const QString& url, const QString& file, const DownloadO
     if (!target.commit()) {
         result.error =
             QStringLiteral("Não foi possível gravar \"%1\": %2").arg(file, target.errorString());
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+DownloadResult ftpLogin(const QString& url, const DownloadOptions& options) {
+    initialiseOnce();
+    DownloadResult result;
+    QUrl address(url);
+    if (!address.isValid() || address.scheme().toLower() != QLatin1String("ftp") ||
+        address.host().isEmpty()) {
+        result.error = QStringLiteral("Endereço do servidor inválido: %1").arg(shown(url));
+        return result;
+    }
+    // A folder: asking for nothing in it logs in, enters it and ends.
+    if (!address.path().endsWith(QLatin1Char('/')))
+        address.setPath(address.path() + QLatin1Char('/'));
+
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) {
+        result.error = QStringLiteral("Não foi possível iniciar a conexão.");
+        return result;
+    }
+    char errorText[CURL_ERROR_SIZE] = {};
+    const QByteArray urlBytes = address.toEncoded();
+    CURL* c = curl.get();
+    setCommonOptions(c, urlBytes, errorText, options);
+    setFtpOptions(c);
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+
+    const CURLcode code = curl_easy_perform(c);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
+    if (code != CURLE_OK) {
+        result.error = QStringLiteral("Falha na conexão com %1: %2")
+                           .arg(shown(url), libraryText(code, errorText));
         return result;
     }
     result.ok = true;

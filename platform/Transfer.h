@@ -37,4 +37,10 @@ struct DownloadResult {
 DownloadResult download(const QString& url, const QString& file,
                         const DownloadOptions& options = {});
 
+// Connects to the FTP server of the address (ftp://user:password@host:port), logs in with the
+// account and leaves again without transferring anything: ok when the server accepted the
+// login. The address's folder, the account's home when it names none, must exist. Same
+// connection settings as download; bytes stays 0.
+DownloadResult ftpLogin(const QString& url, const DownloadOptions& options = {});
+
 } // namespace net

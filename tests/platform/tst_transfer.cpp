@@ -20,7 +20,8 @@ public:
         if (process_.waitForReadyRead(15000))
             port_ = QString::fromLatin1(process_.readLine()).trimmed().toInt();
     }
-    ~LoopbackServer() {
+    ~LoopbackServer() { stop(); }
+    void stop() {
         process_.kill();
         process_.waitForFinished();
     }
@@ -59,6 +60,8 @@ private slots:
     void httpsProgressAndCancel();
     void ftp_data();
     void ftp();
+    void ftpLogin_data();
+    void ftpLogin();
     void refusedAddresses_data();
     void refusedAddresses();
 
@@ -193,6 +196,45 @@ void TestTransfer::ftp() {
         // The password never appears in what the user is told.
         QVERIFY2(!result.error.contains(password), qPrintable(result.error));
         QVERIFY2(result.error.contains(QStringLiteral("127.0.0.1")), qPrintable(result.error));
+    }
+}
+
+void TestTransfer::ftpLogin_data() {
+    QTest::addColumn<QString>("account"); // user:password
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("listening");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("home folder") << QStringLiteral("mei:segredo") << QString() << true << true;
+    QTest::newRow("a folder of the account")
+        << QStringLiteral("mei:segredo") << QStringLiteral("/AtualizacaoMEI") << true << true;
+    QTest::newRow("wrong password") << QStringLiteral("mei:errada") << QString() << true << false;
+    QTest::newRow("unknown user") << QStringLiteral("outro:segredo") << QString() << true << false;
+    QTest::newRow("folder missing")
+        << QStringLiteral("mei:segredo") << QStringLiteral("/nada") << true << false;
+    QTest::newRow("no server") << QStringLiteral("mei:segredo") << QString() << false << false;
+}
+
+void TestTransfer::ftpLogin() {
+    QFETCH(QString, account);
+    QFETCH(QString, folder);
+    QFETCH(bool, listening);
+    QFETCH(bool, ok);
+    LoopbackServer server(
+        {QStringLiteral("ftp"), served_, QStringLiteral("mei"), QStringLiteral("segredo")});
+    QVERIFY(server.port() > 0);
+    // A port nobody listens on: the server's own, once it has gone.
+    if (!listening)
+        server.stop();
+
+    const net::DownloadResult result = net::ftpLogin(
+        QStringLiteral("ftp://%1@127.0.0.1:%2%3").arg(account).arg(server.port()).arg(folder));
+    QCOMPARE(result.ok, ok);
+    QCOMPARE(result.bytes, qint64(0));
+    if (!ok) {
+        QVERIFY2(result.error.contains(QStringLiteral("127.0.0.1")), qPrintable(result.error));
+        QVERIFY2(!result.error.contains(QStringLiteral("segredo")) &&
+                     !result.error.contains(QStringLiteral("errada")),
+                 qPrintable(result.error));
     }
 }
 
