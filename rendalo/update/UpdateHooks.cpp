@@ -1,6 +1,9 @@
 #include "rendalo/update/UpdateHooks.h"
 
+#include "rendalo/update/TF_Atualizar.h"
 #include "rendalo/update/UpdateCheck.h"
+
+#include <memory>
 
 namespace update {
 namespace {
@@ -27,7 +30,9 @@ void refreshVersionFile(QWidget* owner) {
         refreshOverride()(owner);
         return;
     }
-    // Fetching the published version file comes with the updater.
+    // Never shown: the window hosts the FTP client for one refresh and goes with it.
+    const auto window = std::make_unique<TF_Atualizar>(owner);
+    window->BTverifVersaoClick();
 }
 
 void setStartupCheck(std::function<void()> check) {

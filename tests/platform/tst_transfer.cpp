@@ -1,6 +1,7 @@
 // Downloads over HTTPS and FTP from servers of the test's own on the loopback interface.
 #include "platform/Transfer.h"
 #include "tests/support/CoreTestSupport.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,29 +9,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// A server of tests/support/servers.py, ended with the test.
-class LoopbackServer {
-public:
-    LoopbackServer(const QStringList& arguments) {
-        process_.setProgram(QStringLiteral("/usr/bin/python3"));
-        process_.setArguments(QStringList{QStringLiteral(TEST_SERVERS)} + arguments);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start();
-        if (process_.waitForReadyRead(15000))
-            port_ = QString::fromLatin1(process_.readLine()).trimmed().toInt();
-    }
-    ~LoopbackServer() { stop(); }
-    void stop() {
-        process_.kill();
-        process_.waitForFinished();
-    }
-    int port() const { return port_; }
-
-private:
-    QProcess process_;
-    int port_ = 0;
-};
 
 bool run(const QString& program, const QStringList& arguments) {
     QProcess p;

@@ -5,6 +5,7 @@
 #include "rendalo/revenue/TF_LancamentosReceitas.h"
 #include "rendalo/shell/Startup.h"
 #include "rendalo/shell/TF_Iniciar.h"
+#include "rendalo/update/TF_Atualizar.h"
 #include "rendalo/update/UpdateHooks.h"
 
 #include <QDialog>
@@ -15,6 +16,9 @@
 TestApp::TestApp(bool withDatabase) : CoreTestApp(withDatabase) {
     update::setStartupCheck({});
     update::setVersionRefresh({});
+    // No test reaches the maker's servers: the version-file refresh of a start-up finds no
+    // internet connection unless the test says otherwise.
+    update::setInternetCheck([] { return false; });
     // The program's start-up installs these; every window counts on them.
     installEnterPressesButtons(qApp);
     installWindowServices();
@@ -25,6 +29,7 @@ TestApp::~TestApp() {
     closeLeftoverModals();
     update::setStartupCheck({});
     update::setVersionRefresh({});
+    update::setInternetCheck([] { return false; });
 }
 
 bool TestApp::writeLogo() const {

@@ -16,8 +16,9 @@
 #include <source_location>
 
 // The program's windows in a fresh application folder: what CoreTestApp gives, and the window
-// services start-up installs (on-screen message fallback, Enter presses buttons), no update
-// steps; at its end every awaited modal window must have shown.
+// services start-up installs (on-screen message fallback, Enter presses buttons), the program's
+// own update steps with no internet connection for the version-file refresh; at its end every
+// awaited modal window must have shown.
 class TestApp : public CoreTestApp {
 public:
     explicit TestApp(bool withDatabase = true);

@@ -1,0 +1,35 @@
+#pragma once
+
+// A server of tests/support/servers.py on the loopback interface, ended with the object. The
+// suite that uses it defines TEST_SERVERS, the path of servers.py (rendalo_use_test_servers).
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+class LoopbackServer {
+public:
+    // {"ftp", folder, user, password} or {"https", folder, certificate, key}.
+    explicit LoopbackServer(const QStringList& arguments) {
+        process_.setProgram(QStringLiteral("/usr/bin/python3"));
+        process_.setArguments(QStringList{QStringLiteral(TEST_SERVERS)} + arguments);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start();
+        if (process_.waitForReadyRead(15000))
+            port_ = QString::fromLatin1(process_.readLine()).trimmed().toInt();
+    }
+    ~LoopbackServer() { stop(); }
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    void stop() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    // 0 when the server did not start.
+    int port() const { return port_; }
+
+private:
+    QProcess process_;
+    int port_ = 0;
+};
