@@ -187,6 +187,9 @@ void TestUpdateCheck::programHandsOverAndEnds() {
     QProcess rendalo;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Should the program ever reach the version-file refresh, it asks nobody outside.
+    environment.insert(QStringLiteral("RENDALO_FTP_URL"),
+                       QStringLiteral("ftp://usuario:senha@127.0.0.1:9"));
     rendalo.setProcessEnvironment(environment);
     rendalo.setWorkingDirectory(folder.path());
     QElapsedTimer clock;
