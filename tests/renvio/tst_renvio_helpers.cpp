@@ -14,7 +14,7 @@ namespace {
 // Texts of a table row or an expectation.
 QStringList texts(std::initializer_list<const char*> items) {
     QStringList list;
-    for (const QString& item : items)
+    for (const char* item : items)
         list << QString::fromUtf8(item);
     return list;
 }
@@ -140,20 +140,17 @@ void TestRenvioHelpers::probe_data() {
     QTest::addColumn<QString>("modo");
     QTest::addColumn<QStringList>("setup");
     QTest::addColumn<QStringList>("linked");
-    QTest::newRow("plain database, no connection file")
-        << QStringLiteral("") << QStringList{} << QStringList{};
-    QTest::newRow("server") << QStringLiteral("servidor") << QStringList{} << QStringList{};
+    QTest::newRow("plain database, no connection file") << "" << QStringList{} << QStringList{};
+    QTest::newRow("server") << "servidor" << QStringList{} << QStringList{};
     QTest::newRow("mode in other letters is no workstation")
-        << QStringLiteral("estacao") << QStringList{} << QStringList{};
+        << "estacao" << QStringList{} << QStringList{};
     QTest::newRow("view standing for a table")
-        << QStringLiteral("servidor")
-        << texts({QStringLiteral("ALTER TABLE TB_MEI_NFS RENAME TO TB_MEI_NFS_SERVIDOR"),
-                  QStringLiteral("CREATE VIEW TB_MEI_NFS AS SELECT * FROM TB_MEI_NFS_SERVIDOR")})
-        << texts({QStringLiteral("TB_MEI_NFS")});
+        << "servidor"
+        << texts({"ALTER TABLE TB_MEI_NFS RENAME TO TB_MEI_NFS_SERVIDOR",
+                  "CREATE VIEW TB_MEI_NFS AS SELECT * FROM TB_MEI_NFS_SERVIDOR"})
+        << texts({"TB_MEI_NFS"});
     QTest::newRow("virtual table")
-        << QStringLiteral("")
-        << texts({QStringLiteral("CREATE VIRTUAL TABLE TB_BUSCA USING fts5(texto)")})
-        << texts({QStringLiteral("TB_BUSCA")});
+        << "" << texts({"CREATE VIRTUAL TABLE TB_BUSCA USING fts5(texto)"}) << texts({"TB_BUSCA"});
 }
 
 void TestRenvioHelpers::probe() {
@@ -224,10 +221,9 @@ void TestRenvioHelpers::probeOnAWorkstation() {
 
 void TestRenvioHelpers::probeWithoutADatabase_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("missing") << QStringLiteral("missing");
-    QTest::newRow("not a database") << QStringLiteral("text");
-    QTest::newRow("workstation, neither its own nor the shared file")
-        << QStringLiteral("workstation");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("not a database") << "text";
+    QTest::newRow("workstation, neither its own nor the shared file") << "workstation";
 }
 
 // No report is written, so the updater cannot take a database it never read for one without
@@ -277,9 +273,9 @@ void TestRenvioHelpers::upgradeAddsTablesAndColumnsKeepingTheData() {
     const Run r = run(kUpgrade, {reference, product});
     QCOMPARE(r.err, QStringList{});
     QCOMPARE(r.code, 0);
-    QCOMPARE(reports(r.out), (texts({QStringLiteral("Tabela criada: TB_MEI_DAS"),
-                                     QStringLiteral("Campo adicionado: TB_MEI_NFS.CHAVE_ACESSO"),
-                                     QStringLiteral("Campo adicionado: TB_MEI_NFS.FRETE")})));
+    QCOMPARE(reports(r.out),
+             (texts({"Tabela criada: TB_MEI_DAS", "Campo adicionado: TB_MEI_NFS.CHAVE_ACESSO",
+                     "Campo adicionado: TB_MEI_NFS.FRETE"})));
 
     // The reference's declared types, its index; none of its rows.
     QCOMPARE(columnTypes(product, QStringLiteral("TB_MEI_DAS")),
@@ -314,9 +310,9 @@ void TestRenvioHelpers::upgradeAddsTablesAndColumnsKeepingTheData() {
 
 void TestRenvioHelpers::upgradeWithNothingToAdd_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("same tables and columns") << QStringLiteral("same");
-    QTest::newRow("names in other letter case") << QStringLiteral("case");
-    QTest::newRow("product has more") << QStringLiteral("more");
+    QTest::newRow("same tables and columns") << "same";
+    QTest::newRow("names in other letter case") << "case";
+    QTest::newRow("product has more") << "more";
 }
 
 void TestRenvioHelpers::upgradeWithNothingToAdd() {
@@ -349,10 +345,10 @@ void TestRenvioHelpers::upgradeWithNothingToAdd() {
 
 void TestRenvioHelpers::upgradeRefusesAnUnsoundReference_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("missing") << QStringLiteral("missing");
-    QTest::newRow("not a database") << QStringLiteral("text");
-    QTest::newRow("damaged page") << QStringLiteral("damaged");
-    QTest::newRow("no tables (an empty download)") << QStringLiteral("empty");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("not a database") << "text";
+    QTest::newRow("damaged page") << "damaged";
+    QTest::newRow("no tables (an empty download)") << "empty";
 }
 
 // A bad download is refused before the product database is opened: the file stays byte for byte.
