@@ -1,11 +1,14 @@
 // The updater's rules without windows: version comparison, number reading and the merge of the
 // settings template into Vizora.ini.
 #include "platform/Error.h"
+#include "renvio/Products.h"
 #include "renvio/Versions.h"
 #include "renvio/upgrade/IniMerge.h"
 #include "tests/support/CoreTestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
@@ -29,6 +32,11 @@ void writeFile(const QString& path, const QString& text) {
 class TestRenvioCore : public QObject {
     Q_OBJECT
 private slots:
+    void productFoundInTheFolder_data();
+    void productFoundInTheFolder();
+    void serverFolderOfAnExecutable_data();
+    void serverFolderOfAnExecutable();
+    void updateAddressFromTheEnvironment();
     void versaoMaior_data();
     void versaoMaior();
     void compareVersion_data();
@@ -332,6 +340,76 @@ void TestRenvioCore::mergeThatCannotSaveLeavesTheDestination() {
         QVERIFY2(e.message().contains(target), qPrintable(e.message()));
     }
     QCOMPARE(CoreTestApp::readFile(target), QStringLiteral("[A]\nK=n\n"));
+}
+
+void TestRenvioCore::productFoundInTheFolder_data() {
+    QTest::addColumn<QStringList>("files");   // beside the updater
+    QTest::addColumn<QStringList>("folders"); // folders of those names do not count
+    QTest::addColumn<QString>("product");     // empty: none
+    // The executable's name on this platform (the table's own suffix).
+    const auto exe = [](const char* name) {
+        const QString suffix = productTable().last().executable.mid(7); // after "Rendalo"
+        return QString::fromLatin1(name) + suffix;
+    };
+    QTest::newRow("nothing") << QStringList{} << QStringList{} << QString();
+    QTest::newRow("Rendalo") << QStringList{exe("Rendalo")} << QStringList{}
+                             << QStringLiteral("Rendalo");
+    QTest::newRow("the first row wins") << QStringList{exe("Rendalo"), exe("Sacrelo")}
+                                        << QStringList{} << QStringLiteral("Sacrelo");
+    QTest::newRow("Ordix before Aulendra")
+        << QStringList{exe("Aulendra"), exe("Ordix")} << QStringList{} << QStringLiteral("Ordix");
+    QTest::newRow("a folder is no executable")
+        << QStringList{exe("Rendalo")} << QStringList{exe("Sacrelo")} << QStringLiteral("Rendalo");
+    QTest::newRow("other letters") << QStringList{exe("rendalo")} << QStringList{} << QString();
+}
+
+void TestRenvioCore::productFoundInTheFolder() {
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, folders);
+    QFETCH(QString, product);
+    QTemporaryDir folder;
+    for (const QString& file : files)
+        writeFile(folder.filePath(file), QStringLiteral("programa"));
+    for (const QString& name : folders)
+        QVERIFY(QDir(folder.path()).mkdir(name));
+    const Product* found = LocalizarExeNoDiretorio(folder.path());
+    QCOMPARE(found ? found->name : QString(), product);
+}
+
+void TestRenvioCore::serverFolderOfAnExecutable_data() {
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("folder");
+    for (const Product& p : productTable())
+        QTest::newRow(qPrintable(p.name)) << p.executable << p.serverFolder;
+    QTest::newRow("other letters") << productTable().last().executable.toUpper() << QString();
+    QTest::newRow("not a product") << QStringLiteral("Outro") << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestRenvioCore::serverFolderOfAnExecutable() {
+    QFETCH(QString, executable);
+    QFETCH(QString, folder);
+    QCOMPARE(ObterDiretorioFTP(executable), folder);
+    QCOMPARE(ObterDiretorioFTP(productTable().last().executable),
+             QStringLiteral("/AtualizacaoMEI"));
+}
+
+void TestRenvioCore::updateAddressFromTheEnvironment() {
+    const QByteArray saved = qgetenv("RENVIO_BASE_URL");
+    const auto restore = qScopeGuard([&] {
+        if (saved.isNull())
+            qunsetenv("RENVIO_BASE_URL");
+        else
+            qputenv("RENVIO_BASE_URL", saved);
+    });
+    qunsetenv("RENVIO_BASE_URL");
+    const QString configured = updateBaseAddress();
+    QVERIFY(configured.startsWith(QStringLiteral("https://")));
+    QVERIFY(!configured.endsWith(QLatin1Char('/')));
+    qputenv("RENVIO_BASE_URL", "https://127.0.0.1:8443/");
+    QCOMPARE(updateBaseAddress(), QStringLiteral("https://127.0.0.1:8443"));
+    QCOMPARE(updateBaseAddress() + ObterDiretorioFTP(productTable().last().executable),
+             QStringLiteral("https://127.0.0.1:8443/AtualizacaoMEI"));
 }
 
 QTEST_GUILESS_MAIN(TestRenvioCore)
