@@ -1,16 +1,11 @@
 #include "renvio/Products.h"
 
+#include "platform/Application.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
-QString executableName(const char* name) {
-#ifdef Q_OS_WIN
-    return QString::fromLatin1(name) + QStringLiteral(".exe");
-#else
-    return QString::fromLatin1(name);
-#endif
-}
 
 // The table every database of the family holds, which the linked-database probe asks about:
 // the users table for three products, the other product's own for Ordix.
@@ -20,18 +15,18 @@ const QString kProbeTableB = QStringLiteral("TB_USUARIOS");
 
 const QList<Product>& productTable() {
     static const QList<Product> table = {
-        {QStringLiteral("Sacrelo"), executableName("Sacrelo"), QStringLiteral("/AtualizacaoSACR"),
-         QStringLiteral("Vizora_SACR.ini"), QStringLiteral("BaseOrigemSACR.mdb"),
-         QStringLiteral("Base/BD.mdb"), kProbeTableA, 2},
-        {QStringLiteral("Ordix"), executableName("Ordix"), QStringLiteral("/AtualizacaoORDIX"),
-         QStringLiteral("Vizora_ORDIX.ini"), QStringLiteral("BaseOrigemORDIX.mdb"),
-         QStringLiteral("Base/Base.mdb"), kProbeTableB, 0},
-        {QStringLiteral("Aulendra"), executableName("Aulendra"),
+        {QStringLiteral("Sacrelo"), app::executableName(QStringLiteral("Sacrelo")),
+         QStringLiteral("/AtualizacaoSACR"), QStringLiteral("Vizora_SACR.ini"),
+         QStringLiteral("BaseOrigemSACR.mdb"), QStringLiteral("Base/BD.mdb"), kProbeTableA, 2},
+        {QStringLiteral("Ordix"), app::executableName(QStringLiteral("Ordix")),
+         QStringLiteral("/AtualizacaoORDIX"), QStringLiteral("Vizora_ORDIX.ini"),
+         QStringLiteral("BaseOrigemORDIX.mdb"), QStringLiteral("Base/Base.mdb"), kProbeTableB, 0},
+        {QStringLiteral("Aulendra"), app::executableName(QStringLiteral("Aulendra")),
          QStringLiteral("/AtualizacaoAULEN"), QStringLiteral("Vizora_AULEN.ini"),
          QStringLiteral("BaseOrigemAulen.mdb"), QStringLiteral("Base/BD.mdb"), kProbeTableA, 1},
-        {QStringLiteral("Rendalo"), executableName("Rendalo"), QStringLiteral("/AtualizacaoMEI"),
-         QStringLiteral("Vizora_MEI.ini"), QStringLiteral("BaseOrigemMEI.mdb"),
-         QStringLiteral("Base/BD.mdb"), kProbeTableA, 3},
+        {QStringLiteral("Rendalo"), app::executableName(QStringLiteral("Rendalo")),
+         QStringLiteral("/AtualizacaoMEI"), QStringLiteral("Vizora_MEI.ini"),
+         QStringLiteral("BaseOrigemMEI.mdb"), QStringLiteral("Base/BD.mdb"), kProbeTableA, 3},
     };
     return table;
 }

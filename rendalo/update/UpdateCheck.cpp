@@ -34,11 +34,7 @@ QString ownVersionText() {
 }
 
 QString updaterPath() {
-#ifdef Q_OS_WIN
-    return app::path(QStringLiteral("Renvio.exe"));
-#else
-    return app::path(QStringLiteral("Renvio"));
-#endif
+    return app::path(app::executableName(QStringLiteral("Renvio")));
 }
 
 void startUpdater() {
@@ -66,7 +62,7 @@ void startUpdater() {
 void checkAtStartup() {
     if (settings::readVizora(QStringLiteral("RENVIO")) != QStringLiteral("s"))
         return;
-    const IniFile published(app::path(QStringLiteral("VersaoFTP.ini")));
+    const IniFile published(settings::versaoFtpPath());
     const QString numero = published.exists() ? published.readString(QStringLiteral("VersaoID"),
                                                                      QStringLiteral("Numero"))
                                               : QString();

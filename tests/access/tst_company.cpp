@@ -43,11 +43,6 @@ QString logoFile() {
     return settings::defaultLogoPath();
 }
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QImage picture(const QSize& size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(0x20, 0x60, 0xa0));
@@ -429,7 +424,7 @@ void TestCompany::dialogsGiveTheStoredSwitchBack() {
     QTRY_VERIFY(w->ChecRenvio->isChecked());
     QTest::mouseClick(w->ChecRenvio, Qt::LeftButton);
     QVERIFY(!w->ChecRenvio->isChecked());
-    const QByteArray before = bytesOf(logoFile());
+    const QByteArray before = readBytes(logoFile());
     const qint64 shownLogo = main_->IMGlogo->pixmap().cacheKey();
 
     app_->messages().answers.enqueue(yes);
@@ -444,7 +439,7 @@ void TestCompany::dialogsGiveTheStoredSwitchBack() {
     QVERIFY(w->ChecRenvio->isChecked());
     QCOMPARE(main_->pRenvio, QStringLiteral("s"));
     QVERIFY(QApplication::overrideCursor() == nullptr);
-    QCOMPARE(bytesOf(logoFile()), before);
+    QCOMPARE(readBytes(logoFile()), before);
     QCOMPARE(main_->IMGlogo->pixmap().cacheKey(), shownLogo);
     QVERIFY(!w->DBimage1->hasPendingPicture());
 }
@@ -553,7 +548,7 @@ void TestCompany::logoImport() {
     } else {
         file = fixture(name, size, format.toLatin1().constData());
     }
-    const QByteArray before = bytesOf(logoFile());
+    const QByteArray before = readBytes(logoFile());
     const qint64 shownLogo = main_->IMGlogo->pixmap().cacheKey();
     const QString logoSetting = settings::readVizora(QStringLiteral("LOGO"));
     // The folder comes back when missing.
@@ -572,7 +567,7 @@ void TestCompany::logoImport() {
     if (!message.isEmpty())
         QCOMPARE(app_->messages().shown.last().kind, QStringLiteral("information"));
     if (!saved.isValid()) {
-        QCOMPARE(bytesOf(logoFile()), before);
+        QCOMPARE(readBytes(logoFile()), before);
         QCOMPARE(main_->IMGlogo->pixmap().cacheKey(), shownLogo);
         QVERIFY(w->DBimage1->picture().isNull());
         QVERIFY(!w->DBimage1->hasPendingPicture());
@@ -583,7 +578,7 @@ void TestCompany::logoImport() {
     QImageReader reader(logoFile());
     QCOMPARE(reader.format(), QByteArray("jpeg"));
     // Quality 85: the JPEG's luminance table starts with 5 (quality 75 gives 8, 95 gives 2).
-    const QByteArray jpeg = bytesOf(logoFile());
+    const QByteArray jpeg = readBytes(logoFile());
     const qsizetype dqt = jpeg.indexOf(QByteArray("\xFF\xDB", 2));
     QVERIFY(dqt > 0);
     QCOMPARE(quint8(jpeg.at(dqt + 5)), quint8(5));
@@ -601,7 +596,7 @@ void TestCompany::logoImport() {
 
 void TestCompany::unwritableLogoFolder() {
     const QString file = fixture(QStringLiteral("logo.png"), QSize(200, 100), "PNG");
-    const QByteArray before = bytesOf(logoFile());
+    const QByteArray before = readBytes(logoFile());
     QVERIFY(!before.isEmpty());
     const qint64 shownLogo = main_->IMGlogo->pixmap().cacheKey();
     TF_DadosCadastrais* w = openWindow();
@@ -626,7 +621,7 @@ void TestCompany::unwritableLogoFolder() {
     };
     importAsOrdinaryUser(false);
     QCOMPARE(app_->messages().texts(), QStringList{kQuestion});
-    QCOMPARE(bytesOf(logoFile()), before);
+    QCOMPARE(readBytes(logoFile()), before);
     QCOMPARE(QDir(app_->path(QStringLiteral("LOGO"))).entryList(QDir::Files),
              QStringList{QStringLiteral("LogoVion6.jpg")});
     QCOMPARE(main_->IMGlogo->pixmap().cacheKey(), shownLogo);
@@ -706,7 +701,7 @@ void TestCompany::logoColumnFollowsSaveAndCancel() {
     QCOMPARE(app_->messages().texts().last(), kSaved);
     const QByteArray stored =
         app_->scalar(QStringLiteral("SELECT logo FROM TB_INSTITUICAO")).toByteArray();
-    QCOMPARE(stored, bytesOf(logoFile()));
+    QCOMPARE(stored, readBytes(logoFile()));
     QCOMPARE(QImage::fromData(stored).size(), QSize(566, 178));
     QTest::mouseClick(w->BTsair, Qt::LeftButton);
     QTRY_VERIFY(F_DadosCadastrais == nullptr);

@@ -16,17 +16,6 @@ bool run(const QString& program, const QStringList& arguments) {
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-QByteArray contentOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 } // namespace
 
 class TestTransfer : public QObject {
@@ -67,9 +56,9 @@ void TestTransfer::initTestCase() {
     for (int i = 0; i < 300000; ++i)
         package_.append(static_cast<char>((qint64(i) * 7919) % 256));
     package_.append("\r\n\n\r");
-    write(served_ + QStringLiteral("/AtualizacaoMEI/pacote.7z"), package_);
-    write(served_ + QStringLiteral("/AtualizacaoMEI/VersaoFTP.ini"),
-          QByteArrayLiteral("[VERSAO]\r\nTEXTO=1.0.0.2\r\n"));
+    writeFile(served_ + QStringLiteral("/AtualizacaoMEI/pacote.7z"), package_);
+    writeFile(served_ + QStringLiteral("/AtualizacaoMEI/VersaoFTP.ini"),
+              QByteArrayLiteral("[VERSAO]\r\nTEXTO=1.0.0.2\r\n"));
 }
 
 void TestTransfer::https_data() {
@@ -93,7 +82,7 @@ void TestTransfer::https() {
     LoopbackServer server({QStringLiteral("https"), served_, cert_, key_});
     QVERIFY(server.port() > 0);
     const QString target = dir_.filePath(QStringLiteral("baixado.7z"));
-    write(target, QByteArrayLiteral("o que havia antes"));
+    writeFile(target, QByteArrayLiteral("o que havia antes"));
 
     net::DownloadOptions options;
     if (trusted)
@@ -103,12 +92,12 @@ void TestTransfer::https() {
     QCOMPARE(result.ok, ok);
     if (ok) {
         QCOMPARE(result.status, 200L);
-        QCOMPARE(contentOf(target), package_);
+        QCOMPARE(readBytes(target), package_);
         QCOMPARE(result.bytes, qint64(package_.size()));
     } else {
         QVERIFY2(result.error.contains(error), qPrintable(result.error));
         // A failed download leaves the file as it was, and nothing beside it.
-        QCOMPARE(contentOf(target), QByteArrayLiteral("o que havia antes"));
+        QCOMPARE(readBytes(target), QByteArrayLiteral("o que havia antes"));
     }
     QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("baixado*")}, QDir::Files).size(), 1);
 }
@@ -168,7 +157,7 @@ void TestTransfer::ftp() {
         target);
     QCOMPARE(result.ok, ok);
     if (ok) {
-        QCOMPARE(contentOf(target), contentOf(served_ + path));
+        QCOMPARE(readBytes(target), readBytes(served_ + path));
     } else {
         QVERIFY(!QFile::exists(target));
         // The password never appears in what the user is told.

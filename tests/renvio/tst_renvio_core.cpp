@@ -1,5 +1,6 @@
 // The updater's rules without windows: version comparison, number reading and the merge of the
 // settings template into Vizora.ini.
+#include "platform/Application.h"
 #include "platform/Error.h"
 #include "renvio/Products.h"
 #include "renvio/Versions.h"
@@ -346,10 +347,8 @@ void TestRenvioCore::productFoundInTheFolder_data() {
     QTest::addColumn<QStringList>("files");   // beside the updater
     QTest::addColumn<QStringList>("folders"); // folders of those names do not count
     QTest::addColumn<QString>("product");     // empty: none
-    // The executable's name on this platform (the table's own suffix).
     const auto exe = [](const char* name) {
-        const QString suffix = productTable().last().executable.mid(7); // after "Rendalo"
-        return QString::fromLatin1(name) + suffix;
+        return app::executableName(QString::fromLatin1(name));
     };
     QTest::newRow("nothing") << QStringList{} << QStringList{} << QString();
     QTest::newRow("Rendalo") << QStringList{exe("Rendalo")} << QStringList{}

@@ -46,11 +46,6 @@ Run run(const QString& program, const QStringList& args) {
     return result;
 }
 
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void execOn(const QString& file, const QStringList& statements) {
     Database db;
     db.open(file);
@@ -165,7 +160,7 @@ void TestRenvioHelpers::probe() {
 
     const Run r = run(kProbe, {app.databasePath(), output});
     QCOMPARE(r.code, 0);
-    const QStringList lines = linesOf(bytesOf(output));
+    const QStringList lines = linesOf(readBytes(output));
     QCOMPARE(withPrefix(lines, QStringLiteral("VINCULADA: ")), linked);
     // Every other table is named as the file's own.
     QStringList local = objectsOf(app.databasePath());
@@ -206,7 +201,7 @@ void TestRenvioHelpers::probeOnAWorkstation() {
 
     const Run r = run(kProbe, {app.databasePath(), output});
     QCOMPARE(r.code, 0);
-    const QStringList lines = linesOf(bytesOf(output));
+    const QStringList lines = linesOf(readBytes(output));
     QStringList expected = ownFile ? objectsOf(app.databasePath()) : QStringList{};
     if (sharedFile)
         for (const QString& name : objectsOf(shared))
@@ -333,14 +328,14 @@ void TestRenvioHelpers::upgradeWithNothingToAdd() {
             execOn(reference, {QStringLiteral("DROP TABLE TB_MEI_RELATORIO"),
                                QStringLiteral("ALTER TABLE TB_MEI_NFS DROP COLUMN TIPO")});
     }
-    const QByteArray before = bytesOf(product);
+    const QByteArray before = readBytes(product);
 
     const Run r = run(kUpgrade, {reference, product});
     QCOMPARE(r.err, QStringList{});
     QCOMPARE(r.code, 0);
     QCOMPARE(reports(r.out), QStringList{});
     QVERIFY(r.out.contains(QStringLiteral("Nenhuma tabela ou campo a acrescentar.")));
-    QVERIFY(bytesOf(product) == before);
+    QVERIFY(readBytes(product) == before);
 }
 
 void TestRenvioHelpers::upgradeRefusesAnUnsoundReference_data() {
@@ -368,14 +363,14 @@ void TestRenvioHelpers::upgradeRefusesAnUnsoundReference() {
         execOn(reference, {QStringLiteral("CREATE TABLE TB_NOVA (ID INTEGER)")});
         damageSecondPage(reference);
     }
-    const QByteArray before = bytesOf(product);
+    const QByteArray before = readBytes(product);
 
     const Run r = run(kUpgrade, {reference, product});
     QCOMPARE(r.code, 3);
     QCOMPARE(reports(r.out), QStringList{});
     QVERIFY(!r.err.isEmpty());
     QVERIFY2(r.err.first().startsWith(QStringLiteral("Erro: ")), qPrintable(r.err.first()));
-    QVERIFY(bytesOf(product) == before);
+    QVERIFY(readBytes(product) == before);
     QVERIFY(!QFile::exists(product + QStringLiteral("-journal")));
     QCOMPARE(QFile::exists(reference), kind != QStringLiteral("missing"));
 }
@@ -394,7 +389,7 @@ void TestRenvioHelpers::upgradeFailingMidwayChangesNothing() {
                        QStringLiteral("DROP TABLE TB_USUARIO"),
                        QStringLiteral("CREATE TABLE TB_USUARIO (COD_USU INTEGER PRIMARY KEY, "
                                       "NOME VARCHAR(150), EXIGIDO INTEGER NOT NULL)")});
-    const QByteArray before = bytesOf(product);
+    const QByteArray before = readBytes(product);
 
     const Run r = run(kUpgrade, {reference, product});
     QCOMPARE(r.code, 1);
@@ -403,7 +398,7 @@ void TestRenvioHelpers::upgradeFailingMidwayChangesNothing() {
     QVERIFY2(
         r.err.join(QLatin1Char('\n')).contains(QStringLiteral("Nenhuma alteração foi gravada")),
         qPrintable(r.err.join(QLatin1Char('\n'))));
-    QVERIFY(bytesOf(product) == before);
+    QVERIFY(readBytes(product) == before);
     QCOMPARE(
         app.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'TB_A_NOVA'"))
             .toInt(),

@@ -24,18 +24,6 @@ constexpr Buttons kEditing{false, true, false, true, false};
 constexpr Buttons kSaved{true, false, false, false, false};
 constexpr Buttons kCancelled{true, false, false, true, false};
 
-void writeFile(const QString& path, const QByteArray& contents) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(contents);
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The visible tabs of the page control, by object name.
 QStringList visiblePages(const QTabWidget* pages) {
     QStringList names;

@@ -102,13 +102,6 @@ void addInvoice(const TestApp& t, const QString& numero) {
         .add(t.databasePath());
 }
 
-void writeFile(const QString& path, const QByteArray& contents) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(contents);
-}
-
 QStringList counters(const TF_Iniciar& w) {
     return {w.LBcontMensal->text(), w.LBcontAnual->text(), w.LBcontLanc->text(),
             w.LBcontNF->text()};

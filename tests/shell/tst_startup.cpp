@@ -226,13 +226,6 @@ QString vizora(const QString& section) {
     return settings::readVizora(section);
 }
 
-void writeFile(const QString& path, const QByteArray& contents) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(contents);
-}
-
 } // namespace
 
 class TestStartup : public QObject {

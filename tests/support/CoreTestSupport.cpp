@@ -189,6 +189,18 @@ QString CoreTestApp::readFile(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void connectDataModule(CoreTestApp& app, std::unique_ptr<TDM>& dm) {
     app.writeBaseServ(QStringLiteral("servidor"));
     dm = std::make_unique<TDM>();

@@ -75,6 +75,11 @@ private:
     std::unique_ptr<Messages> previous_;
 };
 
+// Writes the bytes to the file, making its folder; fails the running test when it cannot.
+void writeFile(const QString& path, const QByteArray& bytes);
+// The file's bytes; an empty array when it cannot be read.
+QByteArray readBytes(const QString& path);
+
 // The program's data module connected to the test folder's database as a server ("servidor" in
 // BaseServ.ini), without any window. Fails the test when the database does not connect.
 void connectDataModule(CoreTestApp& app, std::unique_ptr<TDM>& dm);

@@ -24,12 +24,6 @@ namespace {
 const QByteArray published = "[VersaoID]\r\nNumero=1.4.0.2\r\n; publicada em 02/03/2024\r\n";
 const QByteArray local = "[VersaoID]\r\nNumero=1.3.0.0\r\n";
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // The local file's bytes; a null array when there is none.
 QByteArray localFile() {
     QFile f(settings::versaoFtpPath());

@@ -18,14 +18,9 @@ namespace {
 
 constexpr auto kPause = 400ms;
 
-void writeFile(const QString& path, const QByteArray& bytes,
-               QFileDevice::Permissions permissions = {}) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
-    if (permissions)
-        QVERIFY(f.setPermissions(permissions));
+void writeFile(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions) {
+    ::writeFile(path, bytes);
+    QVERIFY(QFile::setPermissions(path, permissions));
 }
 
 const QFileDevice::Permissions kExecutable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
