@@ -4,6 +4,7 @@
 // needs no window system.
 //
 //   bench-counters [iterations]        (default 300)
+#include "bench/BenchMessages.h"
 #include "bench/BenchStats.h"
 #include "platform/Application.h"
 #include "platform/IniFile.h"
@@ -31,25 +32,6 @@ namespace {
 constexpr double kMedianTargetMs = 20.0;
 // 100 000 postings over ten years, a month report for every month, 5 000 invoices.
 const fixtures::Bookkeeping kBookkeeping{100000, 2015, 10, true, 5000};
-
-// Every message is a failure here: nothing should go wrong, and nobody is there to answer.
-class CountingMessages : public Messages {
-public:
-    void information(const QString& text, const QString&, const QString&) override { note(text); }
-    void warning(const QString& text, const QString&, const QString&) override { note(text); }
-    void error(const QString& text, const QString&, const QString&) override { note(text); }
-    bool question(const QString& text, const QString&) override {
-        note(text);
-        return false;
-    }
-    int count = 0;
-
-private:
-    void note(const QString& text) {
-        ++count;
-        std::fprintf(stderr, "mensagem: %s\n", qUtf8Printable(text));
-    }
-};
 
 struct Figures {
     double median = 0;
@@ -97,8 +79,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "uso: bench-counters [iteracoes]\n");
         return 2;
     }
-    auto messages = std::make_unique<CountingMessages>();
-    CountingMessages& shown = *messages;
+    auto messages = std::make_unique<bench::CountingMessages>();
+    bench::CountingMessages& shown = *messages;
     Messages::install(std::move(messages));
 
     QTemporaryDir folder;

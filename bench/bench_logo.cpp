@@ -5,6 +5,7 @@
 // round its event loop meanwhile (a timer ticking every millisecond sees every gap).
 //
 //   bench-logo [imports]        (default 30)
+#include "bench/BenchMessages.h"
 #include "bench/BenchStats.h"
 #include "platform/Application.h"
 #include "platform/FileDialogs.h"
@@ -33,22 +34,6 @@ namespace {
 
 constexpr double kImportTargetMs = 300.0;
 constexpr double kBlockTargetMs = 16.0;
-
-// Answers Yes to the question; any other message is a failure of the run.
-class YesMessages : public Messages {
-public:
-    void information(const QString& text, const QString&, const QString&) override { note(text); }
-    void warning(const QString& text, const QString&, const QString&) override { note(text); }
-    void error(const QString& text, const QString&, const QString&) override { note(text); }
-    bool question(const QString&, const QString&) override { return true; }
-    int failures = 0;
-
-private:
-    void note(const QString& text) {
-        ++failures;
-        std::fprintf(stderr, "mensagem: %s\n", qUtf8Printable(text));
-    }
-};
 
 // A photograph-like picture: gradients, shapes and grain, so that the JPEG is of a camera's size.
 QString writePhotograph(const QString& folder) {
@@ -87,8 +72,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const int imports = argc > 1 ? std::max(5, atoi(argv[1])) : 30;
 
-    auto installed = std::make_unique<YesMessages>();
-    YesMessages& messages = *installed;
+    auto installed = std::make_unique<bench::CountingMessages>(true);
+    bench::CountingMessages& messages = *installed;
     Messages::install(std::move(installed));
 
     QTemporaryDir programDir(QDir::currentPath() + QStringLiteral("/bench-logo-XXXXXX"));
@@ -157,7 +142,7 @@ int main(int argc, char* argv[]) {
     const bool shown =
         window->DBimage1->picture().size() == QSize(475, 356) &&
         QImage(app::path(QStringLiteral("LOGO/LogoVion6.jpg"))).size() == QSize(475, 356);
-    if (messages.failures > 0 || !shown) {
+    if (messages.count > 0 || !shown) {
         std::fprintf(stderr, "bench-logo: the import did not end as it should\n");
         return 1;
     }
