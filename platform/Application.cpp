@@ -55,6 +55,11 @@ QString executableName(const QString& program) {
 #endif
 }
 
+QString deploymentValue(const char* variable, const QString& configured) {
+    const QString fromEnvironment = qEnvironmentVariable(variable);
+    return fromEnvironment.isEmpty() ? configured : fromEnvironment;
+}
+
 void terminate() {
     terminationFlag() = true;
     // Every running event loop ends now, the modal ones and the application's own, without asking

@@ -17,6 +17,10 @@ QString path(const QString& relative);
 // Executable name of a program on this platform ("Rendalo" here, "Rendalo.exe" on Windows).
 QString executableName(const QString& program);
 
+// A value of the maker's deployment (a server address, a CA file): the environment variable of
+// that name when it is set and not empty, else the value the build was configured with.
+QString deploymentValue(const char* variable, const QString& configured);
+
 // Requests termination: sets the flag and ends at once every event loop that runs (modal windows
 // included), whatever the windows say; code that runs before the application's loop checks
 // terminated() between its steps.

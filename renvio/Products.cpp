@@ -47,15 +47,12 @@ QString ObterDiretorioFTP(const QString& executable) {
 }
 
 QString updateBaseAddress() {
-    QString address = qEnvironmentVariable("RENVIO_BASE_URL");
-    if (address.isEmpty())
-        address = QStringLiteral(RENVIO_BASE_URL);
+    QString address = app::deploymentValue("RENVIO_BASE_URL", QStringLiteral(RENVIO_BASE_URL));
     while (address.endsWith(QLatin1Char('/')))
         address.chop(1);
     return address;
 }
 
 QString updateCaFile() {
-    const QString file = qEnvironmentVariable("RENVIO_CA_FILE");
-    return file.isEmpty() ? QStringLiteral(RENVIO_CA_FILE) : file;
+    return app::deploymentValue("RENVIO_CA_FILE", QStringLiteral(RENVIO_CA_FILE));
 }

@@ -1,5 +1,6 @@
 #include "rendalo/update/TF_Atualizar.h"
 
+#include "platform/Application.h"
 #include "platform/Transfer.h"
 #include "rendalo/shell/Settings.h"
 #include "rendalo/shell/TF_Iniciar.h"
@@ -16,11 +17,6 @@ namespace {
 std::function<bool()>& internetOverride() {
     static std::function<bool()> f;
     return f;
-}
-
-QString deploymentValue(const char* variable, const char* built) {
-    const QString fromEnvironment = qEnvironmentVariable(variable);
-    return fromEnvironment.isEmpty() ? QString::fromUtf8(built) : fromEnvironment;
 }
 
 // The server's copy of the version file, relative to the account's home folder.
@@ -43,11 +39,11 @@ net::DownloadOptions transferOptions() {
 } // namespace
 
 QString ftpAddress() {
-    return deploymentValue("RENDALO_FTP_URL", RENDALO_FTP_URL_DEFAULT);
+    return app::deploymentValue("RENDALO_FTP_URL", QStringLiteral(RENDALO_FTP_URL_DEFAULT));
 }
 
 QString caFile() {
-    return deploymentValue("RENDALO_CA_FILE", RENDALO_CA_FILE_DEFAULT);
+    return app::deploymentValue("RENDALO_CA_FILE", QStringLiteral(RENDALO_CA_FILE_DEFAULT));
 }
 
 bool systemReportsInternet() {
