@@ -327,7 +327,7 @@ void TestMonthlyReport::openDialog(TF_LancamentosReceitas* w,
         if (QTest::currentTestFailed())
             d->reject();
     });
-    w->BTimprimeClick();
+    QTest::mouseClick(w->BTimprime, Qt::LeftButton);
     QVERIFY(acted);
 }
 
