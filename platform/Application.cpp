@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 
@@ -86,6 +87,18 @@ void resetTermination() {
         QCoreApplication::exec();
     }
     loopsEndedOutsideMainLoop() = false;
+}
+
+void pause(std::chrono::milliseconds length) {
+    if (terminated() || !QCoreApplication::instance())
+        return;
+    if (length.count() <= 0) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    QEventLoop wait;
+    QTimer::singleShot(length, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 int runMainLoop(const std::function<int()>& loop) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 // The running program as a whole: where it lives and whether it was asked to end.
@@ -28,6 +29,10 @@ void terminate();
 bool terminated();
 // Clears the flag (a new start-up in tests).
 void resetTermination();
+
+// Waits that long while the windows keep painting and timers run, taking no input from the
+// user; returns at once when termination is requested (before or during the wait).
+void pause(std::chrono::milliseconds length);
 
 // Runs the application's event loop (loop, or QCoreApplication::exec) until termination, and
 // gives its exit code; returns 0 at once when termination was requested before.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TypeName.h"
+
 #include <QString>
 #include <stdexcept>
 
@@ -21,4 +23,12 @@ inline QString errorText(const std::exception& e) {
     if (const auto* own = dynamic_cast<const Error*>(&e))
         return own->message();
     return QString::fromLocal8Bit(e.what());
+}
+
+// The class name of any exception, for messages that name it: the program's own errors give
+// theirs, the others their type's name.
+inline QString errorClassName(const std::exception& e) {
+    if (const auto* own = dynamic_cast<const Error*>(&e))
+        return own->className();
+    return readableTypeName(typeid(e));
 }

@@ -68,3 +68,11 @@ QByteArray versionBlockBytes(const FileVersion& v) {
     writeLE32(out, quint32(v.release) << 16 | v.build);
     return out;
 }
+
+QString versionText(const FileVersion& version) {
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(version.major)
+        .arg(version.minor)
+        .arg(version.release)
+        .arg(version.build);
+}

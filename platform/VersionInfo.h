@@ -17,6 +17,9 @@ struct FileVersion {
     bool operator==(const FileVersion&) const = default;
 };
 
+// The version as its text shows it: "%d.%d.%d.%d".
+QString versionText(const FileVersion& version);
+
 // The version block of the file, or nothing when the file has none or cannot be read.
 std::optional<FileVersion> readFileVersion(const QString& file);
 

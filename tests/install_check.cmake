@@ -7,7 +7,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREF
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${result})")
 endif()
-foreach(file Rendalo CheckLinkedTables AtualizarCampos 7z Base/BD.mdb LOGO/LogoVion6.jpg)
+foreach(file Rendalo Renvio CheckLinkedTables AtualizarCampos 7z Base/BD.mdb LOGO/LogoVion6.jpg)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "${file} is missing from the application folder")
   endif()

@@ -11,7 +11,6 @@
 #include "platform/KeyFilter.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
-#include "platform/TypeName.h"
 #include "rendalo/access/Login.h"
 #include "rendalo/access/TF_DadosCadastrais.h"
 #include "rendalo/access/TF_Usuarios.h"
@@ -24,10 +23,10 @@
 #include "rendalo/shell/Counters.h"
 #include "rendalo/shell/FirstUse.h"
 #include "rendalo/shell/Helpers.h"
-#include "rendalo/update/UpdateCheck.h"
 #include "rendalo/shell/Settings.h"
 #include "rendalo/shell/TF_Assistente.h"
 #include "rendalo/shell/TF_Sobre.h"
+#include "rendalo/update/UpdateCheck.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -529,10 +528,8 @@ void TF_Iniciar::activationGuarded() {
         STbarra->setPanelText(5, DM ? DM->vBanco : QString());
         STbarra->setPanelText(6, DM ? DM->pConexao : QString());
     } catch (const std::exception& e) {
-        const auto* own = dynamic_cast<const Error*>(&e);
         Messages& messages = Messages::instance();
-        messages.information(QStringLiteral("Exception class name = ") +
-                             (own ? own->className() : readableTypeName(typeid(e))));
+        messages.information(QStringLiteral("Exception class name = ") + errorClassName(e));
         messages.information(QStringLiteral("Exception message = ") + errorText(e));
         messages.information(QStringLiteral("Falha na conexão com a base de dados "));
         app::terminate();

@@ -7,10 +7,8 @@
 #include "rendalo/shell/Settings.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTimer>
 
 #include <cstdlib>
 
@@ -24,13 +22,7 @@ std::chrono::milliseconds& pauseLength() {
 
 QString ownVersionText() {
     const auto version = readFileVersion(QCoreApplication::applicationFilePath());
-    if (!version)
-        return {};
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(version->major)
-        .arg(version->minor)
-        .arg(version->release)
-        .arg(version->build);
+    return version ? versionText(*version) : QString();
 }
 
 QString updaterPath() {
@@ -69,9 +61,7 @@ void checkAtStartup() {
     if (numero != ownVersionText())
         startUpdater();
     // The windows keep painting while the program waits, but take no input.
-    QEventLoop wait;
-    QTimer::singleShot(pauseLength(), &wait, &QEventLoop::quit);
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    app::pause(pauseLength());
 }
 
 std::chrono::milliseconds pause() {

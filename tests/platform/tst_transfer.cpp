@@ -8,16 +8,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-namespace {
-
-bool run(const QString& program, const QStringList& arguments) {
-    QProcess p;
-    p.start(program, arguments);
-    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-} // namespace
-
 class TestTransfer : public QObject {
     Q_OBJECT
 private slots:
@@ -43,15 +33,7 @@ private:
 void TestTransfer::initTestCase() {
     served_ = dir_.filePath(QStringLiteral("served"));
     QVERIFY(QDir().mkpath(served_ + QStringLiteral("/AtualizacaoMEI")));
-    cert_ = dir_.filePath(QStringLiteral("server.pem"));
-    key_ = dir_.filePath(QStringLiteral("server.key"));
-    // A certificate of this test's own for 127.0.0.1, trusted only when the test says so.
-    QVERIFY(run(QStringLiteral("openssl"),
-                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                 QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                 QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                 QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-                 QStringLiteral("-keyout"), key_, QStringLiteral("-out"), cert_}));
+    QVERIFY(makeLoopbackCertificate(dir_.path(), cert_, key_));
     // Bytes of every value, so that a text-mode transfer or a cut shows.
     for (int i = 0; i < 300000; ++i)
         package_.append(static_cast<char>((qint64(i) * 7919) % 256));

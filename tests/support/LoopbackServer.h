@@ -7,6 +7,22 @@
 #include <QString>
 #include <QStringList>
 
+// A certificate of the test's own for 127.0.0.1, made now in the folder (server.pem and
+// server.key), trusted only where the test names it. False when openssl failed.
+inline bool makeLoopbackCertificate(const QString& folder, QString& cert, QString& key) {
+    cert = folder + QStringLiteral("/server.pem");
+    key = folder + QStringLiteral("/server.key");
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                   QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                   QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
+    return openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit &&
+           openssl.exitCode() == 0;
+}
+
 class LoopbackServer {
 public:
     // {"ftp", folder, user, password} or {"https", folder, certificate, key}.
