@@ -232,7 +232,7 @@ void TF_Atualizador::closeEvent(QCloseEvent* event) {
     // The main window: closing it ends the program.
     event->accept();
     programWide_.release();
-    QTimer::singleShot(0, QCoreApplication::instance(), [] { app::terminate(); });
+    app::terminate();
 }
 
 void TF_Atualizador::FormActivate() {

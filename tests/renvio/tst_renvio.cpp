@@ -2,6 +2,7 @@
 // the loopback interface (HTTPS with a certificate of the test's own), the real helper programs
 // and the real 7-Zip beside it, and the built program where the behaviour is the process's.
 #include "platform/Application.h"
+#include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/VersionInfo.h"
 #include "renvio/TF_Atualizador.h"
@@ -131,6 +132,7 @@ private slots:
     void linkedDatabaseChangesNothing();
     void firstProductOfTheTableWins();
     void folderWithoutProduct();
+    void upgradeReportReadByLines();
     void builtUpdaterInstallsAndEnds();
 
 private:
@@ -577,6 +579,45 @@ void TestRenvio::folderWithoutProduct() {
                           QStringLiteral("Nenhum dos executáveis foi encontrado no diretório da "
                                          "aplicação.")}));
     QVERIFY(!QFileInfo::exists(app.path(QStringLiteral("Vizora_MEI.ini"))));
+}
+
+// The upgrade's report is filed line by line, however the program cuts its writes: two lines in
+// one write are two reports, a line written in two pieces is one.
+void TestRenvio::upgradeReportReadByLines() {
+    TestApp app;
+    layFolder(app);
+    const QString upgrade = app.path(app::executableName(QStringLiteral("AtualizarCampos")));
+    QFile::remove(upgrade);
+    writeFile(upgrade, "#!/bin/sh\n"
+                       "printf 'Analisando tabela: TB_A\\nTabela criada: TB_NOVA\\n"
+                       "Campo adicionado: TB_A.X\\n'\n"
+                       "sleep 0.2\nprintf 'Analisando'\nsleep 0.2\n"
+                       "printf ' tabela: TB_B\\r\\n\\n'\n"
+                       "printf 'Campo adicionado: TB_B.Y' >&2\n");
+    QVERIFY(QFile::setPermissions(upgrade, kExecutable));
+
+    // The step alone, as the installation calls it (the window not shown: its start-up sequence
+    // does not run).
+    TF_Atualizador window;
+    window.ComboBancoOrig->setCurrentIndex(3);
+    window.ComboBancoDest->setCurrentIndex(1);
+    window.BTsincroClick();
+    QCOMPARE(window.Memo1->toPlainText(),
+             QStringLiteral("Analisando tabela: TB_A\nAnalisando tabela: TB_B"));
+    QCOMPARE(window.Memo2->toPlainText(), QStringLiteral("Tabela criada: TB_NOVA"));
+    QCOMPARE(window.Memo3->toPlainText(),
+             QStringLiteral("Campo adicionado: TB_A.X\nCampo adicionado: TB_B.Y"));
+    QCOMPARE(window.LBitem->text(), QStringLiteral("Campo adicionado: TB_B.Y"));
+    QCOMPARE(logMessages(window.MemoLog), QStringList{QStringLiteral("Atualização concluída!")});
+    // It closed the window, which ends the program.
+    QVERIFY(app::terminated());
+    app::resetTermination();
+
+    // Without the upgrade program the step fails, for the installation's guard to report.
+    QVERIFY(QFile::remove(upgrade));
+    TF_Atualizador again;
+    QVERIFY_THROWS_EXCEPTION(Error, again.BTsincroClick());
+    QVERIFY(!app::terminated());
 }
 
 // The built updater in an installed folder: started as the program starts it, it installs the
