@@ -27,7 +27,8 @@ CREATE TABLE TB_INSTITUICAO (
     CNAE_2        VARCHAR(20),
     CNAE_3        VARCHAR(20),
     CNAE_4        VARCHAR(20),
-    logo          BLOB
+    logo          BLOB,
+    DATA_ABERTURA DATETIME
 );
 
 CREATE TABLE TB_USUARIO (
