@@ -91,30 +91,17 @@ TF_DadosCadastrais::TF_DadosCadastrais(QWidget* owner) : QDialog(owner) {
     PGC->addTab(TabDados, QStringLiteral("Dados"));
 
     Dataset* company = DM->TB_Instituicao;
-    const QStringList columns = {
-        QStringLiteral("ID"),
-        QStringLiteral("NOME_EMP"),
-        QStringLiteral("ENDEREÇO"),
-        QStringLiteral("NUM"),
-        QStringLiteral("COMPLEMENTO"),
-        QStringLiteral("BAIRRO"),
-        QStringLiteral("CEP"),
-        QStringLiteral("CIDADE"),
-        QStringLiteral("CPF"),
-        QStringLiteral("CNPJ"),
-        QStringLiteral("INCR"),
-        QStringLiteral("CONTATO"),
-        QStringLiteral("TEL"),
-        QStringLiteral("CEL"),
-        QStringLiteral("EMAIL"),
-        QStringLiteral("OBS"),
-        QStringLiteral("REGRA_FAT_MEI"),
-        QStringLiteral("CNAE_1"),
-        QStringLiteral("CNAE_2"),
-        QStringLiteral("CNAE_3"),
-        QStringLiteral("CNAE_4"),
-        QStringLiteral("DATA_ABERTURA"),
+    QStringList columns = {
+        QStringLiteral("ID"),     QStringLiteral("NOME_EMP"),      QStringLiteral("ENDEREÇO"),
+        QStringLiteral("NUM"),    QStringLiteral("COMPLEMENTO"),   QStringLiteral("BAIRRO"),
+        QStringLiteral("CEP"),    QStringLiteral("CIDADE"),        QStringLiteral("CPF"),
+        QStringLiteral("CNPJ"),   QStringLiteral("INCR"),          QStringLiteral("CONTATO"),
+        QStringLiteral("TEL"),    QStringLiteral("CEL"),           QStringLiteral("EMAIL"),
+        QStringLiteral("OBS"),    QStringLiteral("REGRA_FAT_MEI"), QStringLiteral("CNAE_1"),
+        QStringLiteral("CNAE_2"), QStringLiteral("CNAE_3"),        QStringLiteral("CNAE_4"),
     };
+    // The date the business opened, on which the revenue limit of its first year depends.
+    columns << QStringLiteral("DATA_ABERTURA");
     DBEdit** targets[] = {&DBEdit1,  &DBEdit2,  &DBEdit3,  &DBEdit4,  &DBEdit5,  &DBEdit6,
                           &DBEdit7,  &DBEdit8,  &DBEdit9,  &DBEdit10, &DBEdit11, &DBEdit12,
                           &DBEdit13, &DBEdit14, &DBEdit15, &DBEdit16, &DBEdit17, &DBEdit18,
