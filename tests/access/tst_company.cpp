@@ -291,6 +291,8 @@ void TestCompany::editSaveAndCancel() {
     w->DBEdit21->setFocus();
     QTest::keyClicks(w->DBEdit21, QStringLiteral("4711-0/02"));
     QTest::keyClick(w->DBEdit21, Qt::Key_Return);
+    QTRY_VERIFY(w->DBEdit22->hasFocus());
+    QTest::keyClick(w->DBEdit22, Qt::Key_Return);
     QTRY_VERIFY(w->ChecRenvio->hasFocus());
 
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
