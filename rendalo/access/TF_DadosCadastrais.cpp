@@ -31,6 +31,7 @@ const QString TF_DadosCadastrais::MascaraCNPJ = QStringLiteral("99.999.999/9999-
 const QString TF_DadosCadastrais::MascaraINCR = QStringLiteral("999.999.999.999");
 const QString TF_DadosCadastrais::MascaraTEL = QStringLiteral("(99)9999-9999");
 const QString TF_DadosCadastrais::MascaraCEL = QStringLiteral("(99)99999-9999");
+const QString TF_DadosCadastrais::MascaraData = QStringLiteral("99/99/9999");
 
 namespace {
 QPixmap columnPicture() {
@@ -90,7 +91,7 @@ TF_DadosCadastrais::TF_DadosCadastrais(QWidget* owner) : QDialog(owner) {
     PGC->addTab(TabDados, QStringLiteral("Dados"));
 
     Dataset* company = DM->TB_Instituicao;
-    const QStringList columns = {
+    QStringList columns = {
         QStringLiteral("ID"),     QStringLiteral("NOME_EMP"),      QStringLiteral("ENDEREÇO"),
         QStringLiteral("NUM"),    QStringLiteral("COMPLEMENTO"),   QStringLiteral("BAIRRO"),
         QStringLiteral("CEP"),    QStringLiteral("CIDADE"),        QStringLiteral("CPF"),
@@ -99,10 +100,12 @@ TF_DadosCadastrais::TF_DadosCadastrais(QWidget* owner) : QDialog(owner) {
         QStringLiteral("OBS"),    QStringLiteral("REGRA_FAT_MEI"), QStringLiteral("CNAE_1"),
         QStringLiteral("CNAE_2"), QStringLiteral("CNAE_3"),        QStringLiteral("CNAE_4"),
     };
+    // The date the business opened, on which the revenue limit of its first year depends.
+    columns << QStringLiteral("DATA_ABERTURA");
     DBEdit** targets[] = {&DBEdit1,  &DBEdit2,  &DBEdit3,  &DBEdit4,  &DBEdit5,  &DBEdit6,
                           &DBEdit7,  &DBEdit8,  &DBEdit9,  &DBEdit10, &DBEdit11, &DBEdit12,
                           &DBEdit13, &DBEdit14, &DBEdit15, &DBEdit16, &DBEdit17, &DBEdit18,
-                          &DBEdit19, &DBEdit20, &DBEdit21};
+                          &DBEdit19, &DBEdit20, &DBEdit21, &DBEdit22};
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(6);
@@ -122,6 +125,9 @@ TF_DadosCadastrais::TF_DadosCadastrais(QWidget* owner) : QDialog(owner) {
     }
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    DBEdit22->setToolTip(
+        QStringLiteral("Data de abertura da empresa (dd/mm/aaaa): o limite de faturamento do ano "
+                       "da abertura conta os meses a partir dela"));
     DBEdit1->setReadOnly(true);
     DBEdit1->setFocusPolicy(Qt::NoFocus);
     for (int i = 1; i < columns.size(); ++i)
@@ -148,7 +154,7 @@ TF_DadosCadastrais::TF_DadosCadastrais(QWidget* owner) : QDialog(owner) {
     auto* groupLayout = new QHBoxLayout(GroupBox1);
     groupLayout->addWidget(ChecRenvio);
     groupLayout->addStretch();
-    QWidget::setTabOrder(DBEdit21, ChecRenvio);
+    QWidget::setTabOrder(DBEdit22, ChecRenvio);
 
     auto* page = new QVBoxLayout(TabDados);
     page->addLayout(grid);
@@ -173,6 +179,7 @@ TF_DadosCadastrais::TF_DadosCadastrais(QWidget* owner) : QDialog(owner) {
     connect(DBEdit11, &QLineEdit::textChanged, this, [this] { DBEdit11Change(); });
     connect(DBEdit13, &QLineEdit::textChanged, this, [this] { DBEdit13Change(); });
     connect(DBEdit14, &QLineEdit::textChanged, this, [this] { DBEdit14Change(); });
+    connect(DBEdit22, &QLineEdit::textChanged, this, [this] { DBEdit22Change(); });
     connect(DBimage1, &DBImage::clicked, this, [this] { DBImage1Click(); });
     for (int i = 1; i < columns.size(); ++i)
         (*targets[i])->installEventFilter(this);
@@ -190,9 +197,9 @@ TF_DadosCadastrais::~TF_DadosCadastrais() {
 }
 
 QList<DBEdit*> TF_DadosCadastrais::edits() const {
-    return {DBEdit1,  DBEdit2,  DBEdit3,  DBEdit4,  DBEdit5,  DBEdit6,  DBEdit7,
-            DBEdit8,  DBEdit9,  DBEdit10, DBEdit11, DBEdit12, DBEdit13, DBEdit14,
-            DBEdit15, DBEdit16, DBEdit17, DBEdit18, DBEdit19, DBEdit20, DBEdit21};
+    return {DBEdit1,  DBEdit2,  DBEdit3,  DBEdit4,  DBEdit5,  DBEdit6,  DBEdit7,  DBEdit8,
+            DBEdit9,  DBEdit10, DBEdit11, DBEdit12, DBEdit13, DBEdit14, DBEdit15, DBEdit16,
+            DBEdit17, DBEdit18, DBEdit19, DBEdit20, DBEdit21, DBEdit22};
 }
 
 void TF_DadosCadastrais::FormCreate() {
@@ -305,6 +312,9 @@ void TF_DadosCadastrais::DBEdit13Change() {
 }
 void TF_DadosCadastrais::DBEdit14Change() {
     applyMask(DBEdit14, MascaraCEL);
+}
+void TF_DadosCadastrais::DBEdit22Change() {
+    applyMask(DBEdit22, MascaraData);
 }
 
 bool TF_DadosCadastrais::eventFilter(QObject* watched, QEvent* event) {

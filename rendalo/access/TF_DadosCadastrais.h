@@ -55,6 +55,8 @@ public:
     DBEdit* DBEdit19;
     DBEdit* DBEdit20;
     DBEdit* DBEdit21;
+    // The date the business opened (DATA_ABERTURA).
+    DBEdit* DBEdit22;
     DBImage* DBimage1;
     QGroupBox* GroupBox1;
     QCheckBox* ChecRenvio;
@@ -76,6 +78,7 @@ public:
     void DBEdit11Change();
     void DBEdit13Change();
     void DBEdit14Change();
+    void DBEdit22Change();
     void DBEdit2KeyPress();
     void DBImage1Click();
     // Starts the import of the chosen picture as a task of the thread pool and returns at once.
@@ -88,6 +91,7 @@ public:
     static const QString MascaraINCR;
     static const QString MascaraTEL;
     static const QString MascaraCEL;
+    static const QString MascaraData;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
+#include "rendalo/data/SchemaUpgrade.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -209,6 +210,8 @@ ConnectionOutcome TDM::conectaSEVIDOR() {
             t->close();
         Con.close();
         Con.open();
+        // A database of an earlier version gets the opening date of the business.
+        upgradeDatabase(Con);
     } catch (const std::exception& e) {
         cause = errorText(e);
     }

@@ -9,6 +9,7 @@
 #include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/reports/TF_LocalData.h"
+#include "rendalo/revenue/AnnualLimit.h"
 #include "rendalo/revenue/MonthSummary.h"
 #include "rendalo/revenue/Posting.h"
 #include "rendalo/revenue/TF_InfoNF.h"
@@ -276,21 +277,28 @@ QWidget* TF_LancamentosReceitas::buildListsPage() {
     LBlimiteMEI->setObjectName(QStringLiteral("LBlimiteMEI"));
     LBlanc = new QLabel(totals);
     LBlanc->setObjectName(QStringLiteral("LBlanc"));
-    auto* totalsLayout = new QHBoxLayout(totals);
-    totalsLayout->addWidget(new QLabel(QStringLiteral("Limite lançamento :"), totals));
-    totalsLayout->addWidget(LBlimiteMEI);
-    totalsLayout->addSpacing(24);
-    totalsLayout->addWidget(new QLabel(QStringLiteral("Lançamentos :       "), totals));
-    totalsLayout->addWidget(LBlanc);
-    totalsLayout->addStretch();
+    // The two figures one above the other, so that the limit monitor fits beside them.
+    auto* totalsLayout = new QGridLayout(totals);
+    totalsLayout->setContentsMargins(8, 4, 8, 4);
+    totalsLayout->setVerticalSpacing(2);
+    totalsLayout->addWidget(new QLabel(QStringLiteral("Limite lançamento :"), totals), 0, 0);
+    totalsLayout->addWidget(LBlimiteMEI, 0, 1);
+    totalsLayout->addWidget(new QLabel(QStringLiteral("Lançamentos :       "), totals), 1, 0);
+    totalsLayout->addWidget(LBlanc, 1, 1);
+    totalsLayout->setColumnMinimumWidth(1, 90);
+    GBlimite = new LimitPanel(page);
     BTimprime = new QPushButton(QStringLiteral("&Relatório Mensal"), page);
     BTimprime->setObjectName(QStringLiteral("BTimprime"));
     BTimprime->setAutoDefault(false);
     LBsomaLim = new QLabel(page);
     LBsomaLim->setObjectName(QStringLiteral("LBsomaLim"));
     LBsomaLim->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: bold"));
+    auto* year = new QHBoxLayout;
+    year->addWidget(totals);
+    year->addWidget(GBlimite, 1);
+    layout->addLayout(year);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(totals, 1);
+    bottom->addStretch(1);
     bottom->addWidget(BTimprime);
     bottom->addWidget(new QLabel(QStringLiteral("Total :  "), page));
     bottom->addWidget(LBsomaLim);
@@ -490,8 +498,10 @@ void TF_LancamentosReceitas::postEntry(int activity) {
         finalSteps();
         return;
     }
+    int year = 0;
+    Money before; // the year's revenue before this posting
     const bool posted = guarded([&] {
-        const int year = anoDoTexto(ComboAno->currentText());
+        year = anoDoTexto(ComboAno->currentText());
         RevenueEntry entry;
         entry.activity = activity;
         entry.withoutDocument = amountOf(f1->text());
@@ -508,6 +518,7 @@ void TF_LancamentosReceitas::postEntry(int activity) {
         entry.ano = year;
         entry.numeroNF = pNumeroNFcompra;
         entry.day = Clock::today();
+        before = yearRevenue(*DM, year);
         const qint64 number = postRevenueEntry(*DM, entry);
         ft->setText((entry.withDocument + entry.withoutDocument).format(kTotalFormat));
         if (F_Iniciar)
@@ -525,6 +536,17 @@ void TF_LancamentosReceitas::postEntry(int activity) {
     ft->setText(QStringLiteral("0"));
     showOnlyPage(0);
     finalSteps();
+    warnOfLimit(year, before);
+}
+
+void TF_LancamentosReceitas::warnOfLimit(int year, const Money& before) {
+    std::optional<LimitStatus> after;
+    if (!guarded([&] { after = readLimitStatus(*DM, year); }))
+        return;
+    const LimitAlert alert = crossedMark(before, *after);
+    if (alert != LimitAlert::None)
+        Messages::instance().warning(alertMessage(alert, *after),
+                                     QStringLiteral("Limite anual do MEI"));
 }
 
 void TF_LancamentosReceitas::finalSteps() {
@@ -662,7 +684,18 @@ void TF_LancamentosReceitas::atualizaReceitas() {
     LBserv->setText(QStringLiteral("0"));
     const QString month = ComboPeriodo->currentText();
     MonthSummary summary;
-    if (!guarded([&] { summary = summarizeMonth(*DM, month, ComboAno->currentText()); }))
+    std::optional<LimitStatus> limit;
+    const bool refreshed = guarded([&] {
+        summary = summarizeMonth(*DM, month, ComboAno->currentText());
+        // The limit figures follow the year's total computed just now.
+        limit = limitStatus(anoDoTexto(ComboAno->currentText()),
+                            summary.yearTotal.value_or(Money()), openingDate(*DM), Clock::today());
+    });
+    if (limit)
+        GBlimite->showStatus(*limit);
+    else
+        GBlimite->clearStatus();
+    if (!refreshed)
         return;
     BTimprime->setText(QStringLiteral("Emitir Relatório Mensal de > ") + month);
     LBcom->setText(summary.activityText(1));

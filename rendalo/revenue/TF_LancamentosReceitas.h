@@ -5,6 +5,7 @@
 #include "platform/FocusHighlight.h"
 #include "rendalo/data/DBEdit.h"
 #include "rendalo/data/DBGrid.h"
+#include "rendalo/revenue/LimitPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,6 +60,8 @@ public:
     QLabel* LBlimiteMEI;
     QLabel* LBlanc;
     QLabel* LBsomaLim;
+    // The year's revenue against the MEI's annual limit, beside the year's total.
+    LimitPanel* GBlimite;
     // Entry lines.
     QLabel* LBsNFE_CO;
     QLabel* LBcNFE_CO;
@@ -116,6 +119,8 @@ private:
     DBGrid* buildGrid(const QString& name, Dataset* dataset, const QString& withTitle,
                       const QString& withoutTitle, bool invoiceColumn);
     void postEntry(int activity);
+    // Warns once the year's revenue, `before` ahead of a posting, passed a mark of the limit.
+    void warnOfLimit(int year, const Money& before);
     void finalSteps();
     void setGridsWritable(bool writable, DBGrid* grid = nullptr);
     void recomputeRowTotal(DBGrid* grid);

@@ -382,6 +382,8 @@ void TF_Iniciar::buildRevenuePage() {
     bandLayout->addWidget(totalCaption);
     bandLayout->addWidget(LBcom);
 
+    GBlimite = new LimitPanel(TabHistorico);
+
     DBGcom = new DBGrid(TabHistorico);
     DBGcom->setObjectName(QStringLiteral("DBGcom"));
     DBGcom->setStyleSheet(QStringLiteral("QHeaderView::section { color: grey; }"));
@@ -390,6 +392,7 @@ void TF_Iniciar::buildRevenuePage() {
     auto* layout = new QVBoxLayout(TabHistorico);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(band);
+    layout->addWidget(GBlimite);
     layout->addWidget(DBGcom, 1);
 
     connect(BTatualiza, &QPushButton::clicked, this, [this] { atualizaReceitas(); });
@@ -479,6 +482,8 @@ void TF_Iniciar::FormActivate() {
         return;
     bindRevenueGrid();
     AtualizaContadoresADO();
+    // Back from a posting, the limit figures follow it.
+    atualizaLimite(false);
     PNmenu->move(GridPanel4->mapTo(TabIniciar, QPoint(0, 0)));
     PNmenu->setFixedHeight(TabIniciar->height());
     // A failure here ends the activation, as in any other handler.
@@ -602,7 +607,7 @@ void TF_Iniciar::bindRevenueGrid() {
 
 void TF_Iniciar::atualizaReceitas() {
     bindRevenueGrid();
-    guarded([this] {
+    const bool listed = guarded([this] {
         bool ok = false;
         const int year = ComboAno->currentText().toInt(&ok);
         if (!ok)
@@ -611,6 +616,26 @@ void TF_Iniciar::atualizaReceitas() {
         const bool byMonth = ComboPeriodo->currentIndex() != 0;
         openRevenueList(*DM, year, byMonth ? ComboPeriodo->currentText() : QString());
     });
+    // A failed list has told its error already.
+    atualizaLimite(listed);
+}
+
+void TF_Iniciar::atualizaLimite(bool showFailure) {
+    std::optional<LimitStatus> status;
+    bool ok = false;
+    const int year = ComboAno->currentText().toInt(&ok);
+    if (ok && DM) {
+        try {
+            status = readLimitStatus(*DM, year);
+        } catch (const std::exception& e) {
+            if (showFailure)
+                showError(e);
+        }
+    }
+    if (status)
+        GBlimite->showStatus(*status);
+    else
+        GBlimite->clearStatus();
 }
 
 void TF_Iniciar::setMenuWidth(int width) {

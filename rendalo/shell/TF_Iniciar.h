@@ -6,6 +6,7 @@
 #include "platform/StatusPanels.h"
 #include "rendalo/data/DBGrid.h"
 #include "rendalo/data/PickerTarget.h"
+#include "rendalo/revenue/LimitPanel.h"
 
 #include <QAction>
 #include <QColor>
@@ -82,6 +83,8 @@ public:
     QComboBox* ComboAno;
     QPushButton* BTatualiza;
     QLabel* LBcom;
+    // The revenue of the year in ComboAno against the MEI's annual limit.
+    LimitPanel* GBlimite;
     DBGrid* DBGcom;
     // Menu.
     QFrame* PNmenu;
@@ -125,6 +128,9 @@ public:
     void AtualizaContadoresADO();
     void PERMISSAO();
     void atualizaReceitas();
+    // Shows the limit figures of the year in ComboAno; without a whole number there, or when they
+    // cannot be read, none. A failure is shown only when asked.
+    void atualizaLimite(bool showFailure);
     void BTmenuClick();
     void fechaMenu();
     void BTdadosEmpClick();

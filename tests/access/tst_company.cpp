@@ -222,7 +222,7 @@ void TestCompany::openedFromTheMenu() {
         QTRY_VERIFY(w->ChecRenvio->isChecked());
         QCOMPARE(main_->pRenvio, QStringLiteral("s"));
         // Each edit is labelled with its column, in the columns' order.
-        const QStringList columns = {
+        QStringList columns = {
             QStringLiteral("ID"),     QStringLiteral("NOME_EMP"),      QStringLiteral("ENDEREÇO"),
             QStringLiteral("NUM"),    QStringLiteral("COMPLEMENTO"),   QStringLiteral("BAIRRO"),
             QStringLiteral("CEP"),    QStringLiteral("CIDADE"),        QStringLiteral("CPF"),
@@ -230,6 +230,7 @@ void TestCompany::openedFromTheMenu() {
             QStringLiteral("TEL"),    QStringLiteral("CEL"),           QStringLiteral("EMAIL"),
             QStringLiteral("OBS"),    QStringLiteral("REGRA_FAT_MEI"), QStringLiteral("CNAE_1"),
             QStringLiteral("CNAE_2"), QStringLiteral("CNAE_3"),        QStringLiteral("CNAE_4")};
+        columns << QStringLiteral("DATA_ABERTURA");
         const QList<DBEdit*> edits = w->edits();
         QCOMPARE(edits.size(), columns.size());
         for (int i = 0; i < edits.size(); ++i) {
@@ -290,6 +291,8 @@ void TestCompany::editSaveAndCancel() {
     w->DBEdit21->setFocus();
     QTest::keyClicks(w->DBEdit21, QStringLiteral("4711-0/02"));
     QTest::keyClick(w->DBEdit21, Qt::Key_Return);
+    QTRY_VERIFY(w->DBEdit22->hasFocus());
+    QTest::keyClick(w->DBEdit22, Qt::Key_Return);
     QTRY_VERIFY(w->ChecRenvio->hasFocus());
 
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);

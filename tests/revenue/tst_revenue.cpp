@@ -775,7 +775,10 @@ void TestRevenue::salvarRefusesAnAmountAboveTheLimit() {
     }
     typeText(w->field1(activity), QStringLiteral("99999999999"));
     QTest::mouseClick(w->BTsalvar, Qt::LeftButton);
-    QCOMPARE(app_->messages().texts().last(), kPosted);
+    // Posted; the warning of the MEI's annual limit, far exceeded now, follows it.
+    const QStringList texts = app_->messages().texts();
+    QCOMPARE(texts.value(texts.size() - 2), kPosted);
+    QCOMPARE(app_->messages().shown.last().kind, QStringLiteral("warning"));
     QCOMPARE(one(QStringLiteral("SELECT RECEITAS_TOTAL FROM TB_MEI_RECEITAS")).toLongLong(),
              9999999999900LL);
     QCOMPARE(w->PGC->currentIndex(), 0);

@@ -1,0 +1,145 @@
+// Annual limit benchmark: on a database with 100 000 revenue postings (several companies, twelve
+// months, ten years) and the company's opening date, times the limit figures as the two windows
+// refresh them, through the services they call, and reports median and p90 of each:
+//   - the entry window: the figures from the year's total its refresh has just summed (the
+//     opening date read, the limit, share and projection computed);
+//   - the main window: the figures with the year's total read as well, and the same on a
+//     database of an earlier version, without the index the total is summed from;
+//   - for scale, the entry window's whole refresh of a month (lists, sums, year total).
+// It needs no window system.
+//
+//   bench-limit [iterations]        (default 300)
+#include "bench/BenchMessages.h"
+#include "bench/BenchStats.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "rendalo/data/DataModule.h"
+#include "rendalo/data/Schema.h"
+#include "rendalo/revenue/AnnualLimit.h"
+#include "rendalo/revenue/MonthSummary.h"
+#include "rendalo/shell/Helpers.h"
+#include "tests/support/Fixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr double kMedianTargetMs = 2.0;
+const fixtures::Bookkeeping kBookkeeping{100000, 2015, 10, false, 0};
+
+// Runs the step many times (after a few unmeasured ones) and returns each time in ms.
+std::vector<double> measure(int iterations, const std::function<void(int)>& step) {
+    for (int i = 0; i < 5; ++i)
+        step(i);
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(iterations));
+    QElapsedTimer clock;
+    for (int i = 0; i < iterations; ++i) {
+        clock.start();
+        step(i);
+        ms.push_back(bench::elapsedMs(clock));
+        QCoreApplication::processEvents();
+    }
+    return ms;
+}
+
+bool report(const char* what, const std::vector<double>& ms, bool target) {
+    const double median = bench::median(ms);
+    const bool ok = !target || median < kMedianTargetMs;
+    std::printf("  %-44s median %7.3f ms   p90 %7.3f ms   max %7.3f ms   %s\n", what, median,
+                bench::percentile(ms, 0.9), *std::max_element(ms.begin(), ms.end()),
+                target ? (ok ? "ok" : "OVER") : "");
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    const int iterations = argc > 1 ? std::atoi(argv[1]) : 300;
+    if (iterations < 1) {
+        std::fprintf(stderr, "uso: bench-limit [iteracoes]\n");
+        return 2;
+    }
+    auto messages = std::make_unique<bench::CountingMessages>();
+    bench::CountingMessages& shown = *messages;
+    Messages::install(std::move(messages));
+
+    QTemporaryDir folder;
+    app::setFolder(folder.path());
+    const QString database = app::path(QStringLiteral("Base/BD.mdb"));
+    QDir().mkpath(QFileInfo(database).absolutePath());
+    Schema::instance().createDatabaseFile(database);
+    fixtures::fillBookkeeping(database, kBookkeeping);
+    IniFile baseServ(app::path(QStringLiteral("BaseServ.ini")));
+    baseServ.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), app::folder());
+    baseServ.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"),
+                         QStringLiteral("servidor"));
+
+    TDM dm;
+    if (shown.count > 0 || !dm.connection().connected()) {
+        std::fprintf(stderr, "bench-limit: the database did not connect: %s\n",
+                     qUtf8Printable(dm.connection().cause));
+        return 1;
+    }
+    // The business opened in the fourth year of the books.
+    const int openingYear = kBookkeeping.firstYear + 3;
+    dm.Con.exec(QStringLiteral("INSERT INTO TB_INSTITUICAO (NOME_EMP, DATA_ABERTURA) VALUES "
+                               "('EMPRESA', :d)"),
+                {{QStringLiteral("d"), QStringLiteral("%1-04-20").arg(openingYear)}});
+    Clock::setFixed(QDateTime(QDate(kBookkeeping.firstYear + 5, 6, 15), QTime(9, 0)));
+
+    const auto year = [](int i) { return kBookkeeping.firstYear + i % kBookkeeping.years; };
+    const QStringList months = nomesDosMeses();
+    std::vector<Money> totals(static_cast<std::size_t>(kBookkeeping.years));
+    for (int i = 0; i < kBookkeeping.years; ++i)
+        totals[static_cast<std::size_t>(i)] = yearRevenue(dm, year(i));
+
+    LimitStatus last;
+    const std::vector<double> entry = measure(iterations, [&](int i) {
+        last = limitStatus(year(i), totals[static_cast<std::size_t>(i % kBookkeeping.years)],
+                           openingDate(dm), Clock::today());
+    });
+    const std::vector<double> main =
+        measure(iterations, [&](int i) { last = readLimitStatus(dm, year(i)); });
+    // A database made by an earlier version lacks the index the year's revenue is summed from.
+    dm.Con.exec(QStringLiteral("DROP INDEX IX_MEI_RECEITAS_ANO_TOTAL"));
+    const std::vector<double> earlier =
+        measure(iterations, [&](int i) { last = readLimitStatus(dm, year(i)); });
+    MonthSummary summary;
+    const std::vector<double> refresh = measure(iterations, [&](int i) {
+        summary = summarizeMonth(dm, months[i % 12], QString::number(year(i / 12)));
+    });
+
+    const LimitStatus opened = readLimitStatus(dm, openingYear);
+    if (shown.count > 0 || totals[0].isZero() || opened.limit != Money::fromCents(675'000 * 9) ||
+        !summary.yearTotal) {
+        std::fprintf(stderr, "bench-limit: wrong results (limit %s)\n",
+                     qUtf8Printable(opened.limitText()));
+        return 1;
+    }
+
+    std::printf("Rendalo annual limit figures, %d revenue postings (%d a year), %d iterations "
+                "each, target median < %.0f ms\n",
+                kBookkeeping.postings, kBookkeeping.postings / kBookkeeping.years, iterations,
+                kMedianTargetMs);
+    bool ok = report("entry window: figures from the year's total", entry, true);
+    ok = report("main window: year's total read, figures", main, true) && ok;
+    report("main window, database without the index", earlier, false);
+    report("for scale: the entry window's month refresh", refresh, false);
+    if (!ok)
+        std::printf("  a target was missed\n");
+    return 0;
+}
