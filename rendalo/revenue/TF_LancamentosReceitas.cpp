@@ -8,6 +8,7 @@
 #include "platform/Modal.h"
 #include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
+#include "rendalo/reports/ExportRun.h"
 #include "rendalo/reports/TF_LocalData.h"
 #include "rendalo/revenue/MonthSummary.h"
 #include "rendalo/revenue/Posting.h"
@@ -155,6 +156,7 @@ TF_LancamentosReceitas::TF_LancamentosReceitas(QWidget* parent) : QDialog(parent
     connect(BTexclui, &QPushButton::clicked, this, [this] { BTexcluiClick(); });
     connect(BTsair, &QPushButton::clicked, this, [this] { BTsairClick(); });
     connect(BTimprime, &QPushButton::clicked, this, [this] { BTimprimeClick(); });
+    connect(BTexporta, &QPushButton::clicked, this, [this] { BTexportaClick(); });
 
     ProCode = new FocusHighlight(this);
     new FormActivation(this, [this] { FormActivate(); });
@@ -286,12 +288,17 @@ QWidget* TF_LancamentosReceitas::buildListsPage() {
     BTimprime = new QPushButton(QStringLiteral("&Relatório Mensal"), page);
     BTimprime->setObjectName(QStringLiteral("BTimprime"));
     BTimprime->setAutoDefault(false);
+    BTexporta = new QPushButton(QStringLiteral("E&xportar"), page);
+    BTexporta->setObjectName(QStringLiteral("BTexporta"));
+    BTexporta->setAutoDefault(false);
+    BTexporta->setToolTip(QStringLiteral("Lançamentos do mês em planilha (CSV) para o contador"));
     LBsomaLim = new QLabel(page);
     LBsomaLim->setObjectName(QStringLiteral("LBsomaLim"));
     LBsomaLim->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: bold"));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(totals, 1);
     bottom->addWidget(BTimprime);
+    bottom->addWidget(BTexporta);
     bottom->addWidget(new QLabel(QStringLiteral("Total :  "), page));
     bottom->addWidget(LBsomaLim);
     layout->addLayout(bottom);
@@ -650,6 +657,12 @@ void TF_LancamentosReceitas::BTimprimeClick() {
     if (F_Iniciar)
         F_Iniciar->pAno = ComboAno->currentText();
     execModal(dialog);
+}
+
+void TF_LancamentosReceitas::BTexportaClick() {
+    runRevenueExport([this] {
+        return collectMonthRevenue(*DM, ComboPeriodo->currentText(), ComboAno->currentText());
+    });
 }
 
 void TF_LancamentosReceitas::BTsairClick() {

@@ -43,6 +43,7 @@ public:
     QPushButton* BTexclui;
     QPushButton* BTsair;
     QPushButton* BTimprime;
+    QPushButton* BTexporta;
     // Pages.
     QTabWidget* PGC;
     QWidget* TabReceitas;
@@ -91,6 +92,8 @@ public:
     void BTCancelaClick();
     void BTexcluiClick();
     void BTimprimeClick();
+    // The month's postings as a CSV file for the accountant.
+    void BTexportaClick();
     void BTsairClick();
     void gridCellClick(DBGrid* grid);
     void atualizaReceitas();
