@@ -7,12 +7,17 @@
 
 #include <exception>
 
-QString runRevenueExport(const std::function<RevenueExport()>& collect) {
+QString runRevenueExport(const std::function<RevenueExport(const ExportProgress&)>& collect) {
+    // A year of a busy business takes a moment: the windows are drawn again between steps, and
+    // what the user types or clicks meanwhile waits until the file is written.
+    const ExportProgress progress = [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     QString path;
     std::exception_ptr failure;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        path = writeRevenueExport(collect());
+        path = writeRevenueExport(collect(progress), progress);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class TDM;
 
@@ -45,15 +46,21 @@ struct RevenueExport {
     Money total() const;
 };
 
+// Called now and then while an export runs (every few thousand postings and once before the
+// file is written), so that a window can keep painting during a long one.
+using ExportProgress = std::function<void()>;
+
 // The postings of one month (a name of nomesDosMeses()) of a year typed as text. Throws Error
 // for a month that is none of the twelve and for a year that is not a whole number, and the
 // database's errors.
-RevenueExport collectMonthRevenue(TDM& dm, const QString& periodo, const QString& anoTexto);
+RevenueExport collectMonthRevenue(TDM& dm, const QString& periodo, const QString& anoTexto,
+                                  const ExportProgress& progress = {});
 // The postings of a whole year, every month's.
-RevenueExport collectYearRevenue(TDM& dm, const QString& anoTexto);
+RevenueExport collectYearRevenue(TDM& dm, const QString& anoTexto,
+                                 const ExportProgress& progress = {});
 
 // The file's bytes.
-QByteArray revenueCsv(const RevenueExport& revenue);
+QByteArray revenueCsv(const RevenueExport& revenue, const ExportProgress& progress = {});
 
 // DOC/Exportações of the application folder.
 QString exportFolder();
@@ -63,4 +70,4 @@ QString exportFileName(const RevenueExport& revenue);
 // Writes the file into exportFolder() (made when missing) in one step: a file of that name is
 // replaced only by the complete new one, never left half written. Returns its path. Throws Error
 // naming the file and the reason when it cannot be written.
-QString writeRevenueExport(const RevenueExport& revenue);
+QString writeRevenueExport(const RevenueExport& revenue, const ExportProgress& progress = {});

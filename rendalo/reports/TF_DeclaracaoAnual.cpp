@@ -184,7 +184,9 @@ void TF_DeclaracaoAnual::BitBtn1Click() {
 }
 
 void TF_DeclaracaoAnual::BTexportaClick() {
-    runRevenueExport([this] { return collectYearRevenue(*DM, ComboAno->currentText()); });
+    runRevenueExport([this](const ExportProgress& progress) {
+        return collectYearRevenue(*DM, ComboAno->currentText(), progress);
+    });
 }
 
 void TF_DeclaracaoAnual::closeEvent(QCloseEvent* event) {

@@ -660,8 +660,9 @@ void TF_LancamentosReceitas::BTimprimeClick() {
 }
 
 void TF_LancamentosReceitas::BTexportaClick() {
-    runRevenueExport([this] {
-        return collectMonthRevenue(*DM, ComboPeriodo->currentText(), ComboAno->currentText());
+    runRevenueExport([this](const ExportProgress& progress) {
+        return collectMonthRevenue(*DM, ComboPeriodo->currentText(), ComboAno->currentText(),
+                                   progress);
     });
 }
 

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -58,6 +59,20 @@ void press(QWidget* window, QPushButton* button, Trigger trigger, ScriptedMessag
     QTRY_VERIFY(!messages.shown.isEmpty());
 }
 
+// Records how often a timer had fired when the export's message came.
+class TimedMessages : public ScriptedMessages {
+public:
+    explicit TimedMessages(const int& ticks) : ticks_(ticks) {}
+    void information(const QString& text, const QString& caption, const QString& detail) override {
+        ticksAtMessage = ticks_;
+        ScriptedMessages::information(text, caption, detail);
+    }
+    int ticksAtMessage = -1;
+
+private:
+    const int& ticks_;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Trigger)
@@ -73,6 +88,7 @@ private slots:
     void summaryExportsTheChosenYear_data();
     void summaryExportsTheChosenYear();
     void fileThatCannotBeWritten();
+    void windowsPaintDuringALongExport();
 
 private:
     qint64 post(int activity, const QString& month, int year, qint64 withoutCents,
@@ -216,6 +232,39 @@ void TestExport::fileThatCannotBeWritten() {
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QCOMPARE(readBytes(blocked), QByteArray("não é uma pasta"));
     QVERIFY(w->isVisible());
+}
+
+// A year of a busy business takes a moment to export: the event loop keeps running between its
+// steps (a timer fires, the windows are drawn), and the file is the whole year all the same.
+void TestExport::windowsPaintDuringALongExport() {
+    fixtures::Bookkeeping book;
+    book.postings = 20000;
+    book.firstYear = 2025;
+    book.years = 1;
+    fixtures::fillBookkeeping(app_->databasePath(), book);
+    auto* w = new TF_DeclaracaoAnual(main_.get());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(w->ComboAno->currentText(), QStringLiteral("2025"));
+
+    int ticks = 0;
+    auto owned = std::make_unique<TimedMessages>(ticks);
+    TimedMessages* messages = owned.get();
+    std::unique_ptr<Messages> previous = Messages::install(std::move(owned));
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    timer.start(0);
+    QTest::mouseClick(w->BTexporta, Qt::LeftButton);
+    QTRY_COMPARE(messages->shown.size(), 1);
+    timer.stop();
+    const int ticksAtMessage = messages->ticksAtMessage;
+    const QStringList texts = messages->texts();
+    Messages::install(std::move(previous));
+
+    const QString path = exported(QStringLiteral("Receitas-2025.csv"));
+    QCOMPARE(texts, QStringList{kExported + QDir::toNativeSeparators(path)});
+    QVERIFY2(ticksAtMessage > 5, qPrintable(QString::number(ticksAtMessage)));
+    QVERIFY(readCsv(path).records.size() > book.postings);
 }
 
 QTEST_MAIN(TestExport)
