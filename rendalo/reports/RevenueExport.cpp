@@ -56,8 +56,21 @@ QString revenueSql(bool oneMonth) {
     return sql;
 }
 
+// A stored amount: whole ten-thousandths, or what a database of an older version may hold
+// instead (a floating-point number of reais, a text).
 Money moneyOf(const QVariant& v) {
-    return Money::fromUnits(v.isNull() ? 0 : v.toLongLong());
+    if (v.isNull())
+        return {};
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+        return Money::fromUnits(qRound64(v.toDouble() * Money::Scale));
+    case QMetaType::QString:
+        if (const auto m = Money::parse(v.toString()))
+            return *m;
+        return Money::fromUnits(v.toLongLong());
+    default:
+        return Money::fromUnits(v.toLongLong());
+    }
 }
 
 // A stored day: ISO text, with or without a time.
@@ -116,8 +129,7 @@ RevenueExport collect(TDM& dm, const QString& periodo, const QString& anoTexto,
             result.lines.append(line);
     }
     // January to December (then whatever else a row may hold), each month by posting number.
-    // Sorted here rather than by the database, which would sort whole joined rows: a third of
-    // the time of a year's export.
+    // Sorted here rather than by the database, which would sort the whole joined rows.
     const QStringList& months = nomesDosMeses();
     std::vector<std::tuple<qsizetype, qint64, qsizetype>> order;
     order.reserve(static_cast<std::size_t>(result.lines.size()));

@@ -7,6 +7,7 @@
 #include "rendalo/reports/AnnualSummary.h"
 #include "rendalo/reports/RevenueExport.h"
 #include "rendalo/revenue/MonthSummary.h"
+#include "rendalo/revenue/Posting.h"
 #include "rendalo/shell/Helpers.h"
 #include "tests/support/CoreTestSupport.h"
 #include "tests/support/CsvReader.h"
@@ -95,6 +96,8 @@ private slots:
     void yearFileInMonthOrderWithTheSummarysTotals();
     void textsThatNeedCare_data();
     void textsThatNeedCare();
+    void amountsAsSpreadsheetsReadThem_data();
+    void amountsAsSpreadsheetsReadThem();
     void refusedPeriods_data();
     void refusedPeriods();
     void unwritableFolderKeepsThePreviousFile();
@@ -345,6 +348,43 @@ void TestExportCore::textsThatNeedCare() {
              (QStringList{QStringLiteral("2"), QStringLiteral("MAIO"), QStringLiteral("2024"),
                           QStringLiteral("03/05/2024"), QStringLiteral("Comércio"),
                           QStringLiteral("0,00"), QStringLiteral("2,00"), QStringLiteral("2,00")}));
+}
+
+void TestExportCore::amountsAsSpreadsheetsReadThem_data() {
+    QTest::addColumn<qint64>("units"); // ten-thousandths of a real, as stored
+    QTest::addColumn<QString>("field");
+    QTest::newRow("zero") << qint64(0) << QStringLiteral("0,00");
+    QTest::newRow("a centavo") << qint64(100) << QStringLiteral("0,01");
+    QTest::newRow("thousands without separator")
+        << qint64(12345678900) << QStringLiteral("1234567,89");
+    QTest::newRow("largest posting") << kMaximumAmount.units() << QStringLiteral("999999999,99");
+    // Older data may hold fractions of a centavo: written exactly, so that the lines add up.
+    QTest::newRow("fraction of a centavo") << qint64(12345) << QStringLiteral("1,2345");
+    QTest::newRow("ten-thousandth") << qint64(5) << QStringLiteral("0,0005");
+    QTest::newRow("negative") << qint64(-50000) << QStringLiteral("-5,00");
+    QTest::newRow("negative fraction") << qint64(-1) << QStringLiteral("-0,0001");
+}
+
+// A summary row written as a database of an older version may hold it: the amount comes out
+// exactly, read back as the same number, and the totals are its own.
+void TestExportCore::amountsAsSpreadsheetsReadThem() {
+    QFETCH(qint64, units);
+    QFETCH(QString, field);
+    app_->sql(QStringLiteral("INSERT INTO TB_MEI_RECEITAS (ID_TRANS, SER_VAL_CNF, SER_VAL_SNF, "
+                             "SERV_TOTAL, RECEITAS_TOTAL, PERIODO, ANO) VALUES (7, %1, 100, %2, "
+                             "%2, 'JULHO', '2024')")
+                  .arg(units)
+                  .arg(units + 100));
+    const CsvFile csv = readCsv(writeRevenueExport(
+        collectMonthRevenue(*dm_, QStringLiteral("JULHO"), QStringLiteral("2024"))));
+    const QStringList line = csv.records.value(1);
+    QCOMPARE(line.value(4), QStringLiteral("Serviços"));
+    QCOMPARE(line.value(5), field);
+    QCOMPARE(amountOf(line.value(5)), Money::fromUnits(units));
+    QCOMPARE(amountOf(line.value(7)), Money::fromUnits(units + 100));
+    QCOMPARE(recordOf(csv, QStringLiteral("Total Serviços")).value(5), field);
+    QCOMPARE(amountOf(recordOf(csv, QStringLiteral("Total geral")).value(7)),
+             Money::fromUnits(units + 100));
 }
 
 void TestExportCore::refusedPeriods_data() {
