@@ -5,6 +5,7 @@
 #include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/reports/AnnualSummary.h"
+#include "rendalo/reports/ExportRun.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -105,6 +106,11 @@ TF_DeclaracaoAnual::TF_DeclaracaoAnual(QWidget* parent) : QDialog(parent) {
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setAutoDefault(false);
     BitBtn1->setMinimumSize(110, 32);
+    BTexporta = new QPushButton(QStringLiteral("E&xportar"), this);
+    BTexporta->setObjectName(QStringLiteral("BTexporta"));
+    BTexporta->setAutoDefault(false);
+    BTexporta->setMinimumSize(110, 32);
+    BTexporta->setToolTip(QStringLiteral("Lançamentos do ano em planilha (CSV) para o contador"));
 
     auto* headLine = new QHBoxLayout;
     headLine->addWidget(heading);
@@ -113,6 +119,7 @@ TF_DeclaracaoAnual::TF_DeclaracaoAnual(QWidget* parent) : QDialog(parent) {
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Chec);
     bottom->addStretch();
+    bottom->addWidget(BTexporta);
     bottom->addWidget(BitBtn1);
 
     auto* layout = new QVBoxLayout(this);
@@ -132,6 +139,7 @@ TF_DeclaracaoAnual::TF_DeclaracaoAnual(QWidget* parent) : QDialog(parent) {
     connect(ComboAno, &QComboBox::currentIndexChanged, this, [this] { ComboAnoChange(); });
     connect(Chec, &QCheckBox::toggled, this, [this] { ChecClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BTexporta, &QPushButton::clicked, this, [this] { BTexportaClick(); });
 
     ProCode = new FocusHighlight(this);
     new FormActivation(this, [this] { FormActivate(); });
@@ -173,6 +181,12 @@ void TF_DeclaracaoAnual::ChecClick() {
 
 void TF_DeclaracaoAnual::BitBtn1Click() {
     close();
+}
+
+void TF_DeclaracaoAnual::BTexportaClick() {
+    runRevenueExport([this](const ExportProgress& progress) {
+        return collectYearRevenue(*DM, ComboAno->currentText(), progress);
+    });
 }
 
 void TF_DeclaracaoAnual::closeEvent(QCloseEvent* event) {

@@ -31,6 +31,7 @@ public:
     QLineEdit* EDTreceitaBruta;
     QCheckBox* Chec;
     QPushButton* BitBtn1;
+    QPushButton* BTexporta;
     FocusHighlight* ProCode;
 
     void FormCreate();
@@ -39,6 +40,8 @@ public:
     // "Alterar": the amounts can be overwritten while the box is ticked.
     void ChecClick();
     void BitBtn1Click();
+    // The year's postings as a CSV file for the accountant.
+    void BTexportaClick();
     void FormClose();
 
 protected:

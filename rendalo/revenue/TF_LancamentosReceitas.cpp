@@ -8,6 +8,7 @@
 #include "platform/Modal.h"
 #include "platform/WindowFrame.h"
 #include "rendalo/data/DataModule.h"
+#include "rendalo/reports/ExportRun.h"
 #include "rendalo/reports/TF_LocalData.h"
 #include "rendalo/revenue/AnnualLimit.h"
 #include "rendalo/revenue/MonthSummary.h"
@@ -156,6 +157,7 @@ TF_LancamentosReceitas::TF_LancamentosReceitas(QWidget* parent) : QDialog(parent
     connect(BTexclui, &QPushButton::clicked, this, [this] { BTexcluiClick(); });
     connect(BTsair, &QPushButton::clicked, this, [this] { BTsairClick(); });
     connect(BTimprime, &QPushButton::clicked, this, [this] { BTimprimeClick(); });
+    connect(BTexporta, &QPushButton::clicked, this, [this] { BTexportaClick(); });
 
     ProCode = new FocusHighlight(this);
     new FormActivation(this, [this] { FormActivate(); });
@@ -290,6 +292,10 @@ QWidget* TF_LancamentosReceitas::buildListsPage() {
     BTimprime = new QPushButton(QStringLiteral("&Relatório Mensal"), page);
     BTimprime->setObjectName(QStringLiteral("BTimprime"));
     BTimprime->setAutoDefault(false);
+    BTexporta = new QPushButton(QStringLiteral("E&xportar"), page);
+    BTexporta->setObjectName(QStringLiteral("BTexporta"));
+    BTexporta->setAutoDefault(false);
+    BTexporta->setToolTip(QStringLiteral("Lançamentos do mês em planilha (CSV) para o contador"));
     LBsomaLim = new QLabel(page);
     LBsomaLim->setObjectName(QStringLiteral("LBsomaLim"));
     LBsomaLim->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: bold"));
@@ -300,6 +306,7 @@ QWidget* TF_LancamentosReceitas::buildListsPage() {
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     bottom->addWidget(BTimprime);
+    bottom->addWidget(BTexporta);
     bottom->addWidget(new QLabel(QStringLiteral("Total :  "), page));
     bottom->addWidget(LBsomaLim);
     layout->addLayout(bottom);
@@ -672,6 +679,13 @@ void TF_LancamentosReceitas::BTimprimeClick() {
     if (F_Iniciar)
         F_Iniciar->pAno = ComboAno->currentText();
     execModal(dialog);
+}
+
+void TF_LancamentosReceitas::BTexportaClick() {
+    runRevenueExport([this](const ExportProgress& progress) {
+        return collectMonthRevenue(*DM, ComboPeriodo->currentText(), ComboAno->currentText(),
+                                   progress);
+    });
 }
 
 void TF_LancamentosReceitas::BTsairClick() {

@@ -44,6 +44,7 @@ public:
     QPushButton* BTexclui;
     QPushButton* BTsair;
     QPushButton* BTimprime;
+    QPushButton* BTexporta;
     // Pages.
     QTabWidget* PGC;
     QWidget* TabReceitas;
@@ -94,6 +95,8 @@ public:
     void BTCancelaClick();
     void BTexcluiClick();
     void BTimprimeClick();
+    // The month's postings as a CSV file for the accountant.
+    void BTexportaClick();
     void BTsairClick();
     void gridCellClick(DBGrid* grid);
     void atualizaReceitas();

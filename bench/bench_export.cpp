@@ -1,0 +1,155 @@
+// Export benchmark: on a database holding one year of 100 000 revenue postings (several
+// companies, twelve months, a detail row with day, invoice number and remark for each), times
+// the export of the whole year and of one month for the accountant through the program's
+// services: reading the postings, making the CSV text and writing the file in one step. Reports
+// median, p90 and max of each, and the longest stretch between two calls of the progress (what
+// a window would go without painting); no target is set. It needs no window system.
+//
+//   bench-export [iterations]        (default 20)
+#include "bench/BenchMessages.h"
+#include "bench/BenchStats.h"
+#include "platform/Application.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "rendalo/data/DataModule.h"
+#include "rendalo/data/Schema.h"
+#include "rendalo/reports/RevenueExport.h"
+#include "tests/support/Fixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const fixtures::Bookkeeping kBookkeeping{100000, 2024, 1, false, 0};
+
+// A detail row for every posting, as the entry window writes them, with a remark on every tenth
+// that needs quoting.
+void addDetailRows(const QString& databaseFile) {
+    Database db;
+    db.open(databaseFile);
+    Transaction transaction(db);
+    db.exec(QStringLiteral(
+        "INSERT INTO TB_MEI_COMERCIO (ID_TRANS, DATA, DESCRICAO_CNF, DESCRICAO_SNF, "
+        "COM_NF_VALOR, SEM_NF_VALOR, TOTAL, PERIODO, ANO, OBS, NUMERO_NF) "
+        "SELECT ID_TRANS, '2024-03-15', 'com documento fiscal', 'sem documento fiscal', "
+        "COM_VAL_CNF, COM_VAL_SNF, COM_TOTAL, PERIODO, CAST(ANO AS INTEGER), "
+        "CASE WHEN ID_TRANS % 10 = 0 THEN 'Feira; \"barraca ' || ID_TRANS || '\"' "
+        "ELSE '' END, 'NF ' || ID_TRANS FROM TB_MEI_RECEITAS"));
+    transaction.commit();
+}
+
+std::vector<double> measure(int iterations, const std::function<void()>& step) {
+    step(); // unmeasured: the database file's pages come into the cache
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(iterations));
+    QElapsedTimer clock;
+    for (int i = 0; i < iterations; ++i) {
+        clock.start();
+        step();
+        ms.push_back(bench::elapsedMs(clock));
+    }
+    return ms;
+}
+
+void report(const char* what, const std::vector<double>& ms) {
+    std::printf("  %-40s median %8.1f ms   p90 %8.1f ms   max %8.1f ms\n", what, bench::median(ms),
+                bench::percentile(ms, 0.9), *std::max_element(ms.begin(), ms.end()));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    const int iterations = argc > 1 ? std::atoi(argv[1]) : 20;
+    if (iterations < 1) {
+        std::fprintf(stderr, "uso: bench-export [iteracoes]\n");
+        return 2;
+    }
+    auto messages = std::make_unique<bench::CountingMessages>();
+    bench::CountingMessages& shown = *messages;
+    Messages::install(std::move(messages));
+
+    QTemporaryDir folder;
+    app::setFolder(folder.path());
+    const QString database = app::path(QStringLiteral("Base/BD.mdb"));
+    QDir().mkpath(QFileInfo(database).absolutePath());
+    QElapsedTimer setup;
+    setup.start();
+    Schema::instance().createDatabaseFile(database);
+    fixtures::fillBookkeeping(database, kBookkeeping);
+    addDetailRows(database);
+    const qint64 fillMs = setup.elapsed();
+    IniFile baseServ(app::path(QStringLiteral("BaseServ.ini")));
+    baseServ.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), app::folder());
+    baseServ.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"),
+                         QStringLiteral("servidor"));
+
+    TDM dm;
+    if (shown.count > 0 || !dm.connection().connected()) {
+        std::fprintf(stderr, "bench-export: the database did not connect: %s\n",
+                     qUtf8Printable(dm.connection().cause));
+        return 1;
+    }
+
+    const QString year = QString::number(kBookkeeping.firstYear);
+    RevenueExport revenue;
+    QByteArray csv;
+    QString path;
+    const std::vector<double> collect =
+        measure(iterations, [&] { revenue = collectYearRevenue(dm, year); });
+    const std::vector<double> text = measure(iterations, [&] { csv = revenueCsv(revenue); });
+    const std::vector<double> whole =
+        measure(iterations, [&] { path = writeRevenueExport(collectYearRevenue(dm, year)); });
+    // The longest stretch without a call of the progress: how long a window would go without
+    // painting during the whole export.
+    std::vector<double> gaps;
+    const std::vector<double> withProgress = measure(iterations, [&] {
+        QElapsedTimer sinceLast;
+        double longest = 0;
+        sinceLast.start();
+        const ExportProgress progress = [&] {
+            longest = std::max(longest, bench::elapsedMs(sinceLast));
+            sinceLast.restart();
+        };
+        writeRevenueExport(collectYearRevenue(dm, year, progress), progress);
+        gaps.push_back(std::max(longest, bench::elapsedMs(sinceLast)));
+    });
+    gaps.erase(gaps.begin()); // the unmeasured run
+    RevenueExport month;
+    const std::vector<double> oneMonth = measure(iterations, [&] {
+        month = collectMonthRevenue(dm, QStringLiteral("MARÇO"), year);
+        writeRevenueExport(month);
+    });
+
+    const qint64 size = QFileInfo(path).size();
+    if (shown.count > 0 || size != csv.size() || revenue.lines.size() < kBookkeeping.postings) {
+        std::fprintf(stderr, "bench-export: wrong results (%lld lines, file of %lld bytes)\n",
+                     static_cast<long long>(revenue.lines.size()), static_cast<long long>(size));
+        return 1;
+    }
+
+    std::printf("Rendalo export for the accountant, one year of %d revenue postings with detail "
+                "rows (database made in %lld ms), %d iterations each\n",
+                kBookkeeping.postings, fillMs, iterations);
+    std::printf("  year file: %lld lines, %.1f MB; month file: %lld lines\n",
+                static_cast<long long>(revenue.lines.size()), static_cast<double>(size) / 1e6,
+                static_cast<long long>(month.lines.size()));
+    report("year: read the postings", collect);
+    report("year: make the CSV text", text);
+    report("year: whole export (read, text, write)", whole);
+    report("year: whole export, with progress", withProgress);
+    report("year: longest stretch without progress", gaps);
+    report("month: whole export", oneMonth);
+    std::printf("  peak memory %.0f MB\n", bench::peakMegabytes());
+    return 0;
+}
