@@ -164,7 +164,13 @@ void guardedExec(Database& db, const QString& sql) {
 
 Outcome makeCopy(Database& db, const QDateTime& now, bool beforeRestore) {
     Outcome outcome;
-    const QString target = QDir(folder()).filePath(fileNameFor(now, beforeRestore));
+    QString target = QDir(folder()).filePath(fileNameFor(now, beforeRestore));
+    // A regular copy takes the place of one made the same minute (the newer holds more). A copy
+    // kept before a restore never does: the one already there may be the copy being restored,
+    // or the only record of the books before an earlier restore.
+    for (int n = 2; beforeRestore && QFileInfo::exists(target); ++n)
+        target = QDir(folder()).filePath(fileNameFor(now, true).replace(
+            QStringLiteral(".mdb"), QStringLiteral("-%1.mdb").arg(n)));
     // Written under a name no one takes for a copy until it has passed its check.
     const QString partial = target + QStringLiteral(".parcial");
     try {
@@ -211,7 +217,7 @@ QString fileNameFor(const QDateTime& made, bool beforeRestore) {
 
 QList<Copy> copies() {
     static const QRegularExpression pattern(
-        QStringLiteral("^BD-(\\d{4}-\\d{2}-\\d{2}-\\d{4})(-antes-restauracao)?\\.mdb$"),
+        QStringLiteral("^BD-(\\d{4}-\\d{2}-\\d{2}-\\d{4})(-antes-restauracao(?:-\\d+)?)?\\.mdb$"),
         QRegularExpression::CaseInsensitiveOption);
     QList<Copy> found;
     const QFileInfoList files =

@@ -14,8 +14,8 @@ class TDM;
 // holds the database: BD-yyyy-MM-dd-HHmm.mdb, a consistent copy taken by the engine (never a
 // plain copy of a file in use), checked before it takes its name. The program keeps the newest
 // copy of each of the last 7 days with copies and of each of the last 12 months with copies; a
-// copy taken before a restore (BD-yyyy-MM-dd-HHmm-antes-restauracao.mdb) is kept apart from that
-// rule, for the user to go back.
+// copy taken before a restore (BD-yyyy-MM-dd-HHmm-antes-restauracao.mdb, with "-2", "-3" ... after
+// another one of the same minute) is kept apart from that rule, for the user to go back.
 namespace backup {
 
 // A copy in the folder.

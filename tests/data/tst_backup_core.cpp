@@ -284,10 +284,14 @@ void TestBackupCore::restoreRoundTripKeepsEveryPosting() {
         6);
     app.sql(QStringLiteral("DELETE FROM TB_MEI_RECEITAS WHERE ID_TRANS = 6"));
 
+    // Going back the same minute: the copy kept now does not take the place of the one restored.
     const backup::RestoreOutcome back =
-        backup::restore(*dm, restored.safetyCopy, at(2026, 7, 1, 16));
+        backup::restore(*dm, restored.safetyCopy, at(2026, 7, 1, 15));
     QCOMPARE(back.state, backup::RestoreOutcome::State::Restored);
     QCOMPARE(postingsOf(app.databasePath()), beforeRestore);
+    QVERIFY(back.safetyCopy != restored.safetyCopy);
+    QCOMPARE(postingsOf(restored.safetyCopy), beforeRestore);
+    QCOMPARE(backup::copies().size(), 3);
     // No file of the restore's own stays behind.
     QVERIFY(!QFile::exists(app.databasePath() + QStringLiteral(".restaurando")));
 }
