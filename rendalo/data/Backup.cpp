@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -129,22 +130,26 @@ private:
 };
 
 void recordAttempt(const QDateTime& when, const QString& failure, const QString& file) {
+    // The day of the last failure stays until another day fails.
+    QString failedDay =
+        failure.isEmpty()
+            ? IniFile(statePath()).readString(QStringLiteral("Falha"), QStringLiteral("Dia"))
+            : when.date().toString(Qt::ISODate);
+    QString reason = failure;
+    reason.replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // Written whole, in one go: the program's end waits for it.
+    const QString text =
+        QStringLiteral(
+            "[Ultima]\nQuando=%1\nResultado=%2\nMotivo=%3\nArquivo=%4\n[Falha]\nDia=%5\n")
+            .arg(when.toString(Qt::ISODate),
+                 failure.isEmpty() ? QStringLiteral("ok") : QStringLiteral("falha"), reason,
+                 QFileInfo(file).fileName(), failedDay);
+    QSaveFile state(statePath());
     // The record is a help, never a reason for a copy to fail.
-    try {
-        IniFile state(statePath());
-        state.writeString(QStringLiteral("Ultima"), QStringLiteral("Quando"),
-                          when.toString(Qt::ISODate));
-        state.writeString(QStringLiteral("Ultima"), QStringLiteral("Resultado"),
-                          failure.isEmpty() ? QStringLiteral("ok") : QStringLiteral("falha"));
-        state.writeString(QStringLiteral("Ultima"), QStringLiteral("Motivo"), failure);
-        state.writeString(QStringLiteral("Ultima"), QStringLiteral("Arquivo"),
-                          QFileInfo(file).fileName());
-        if (!failure.isEmpty())
-            state.writeString(QStringLiteral("Falha"), QStringLiteral("Dia"),
-                              when.date().toString(Qt::ISODate));
-    } catch (const std::exception& e) {
-        qWarning("backup: %s", qUtf8Printable(errorText(e)));
-    }
+    if (!state.open(QIODevice::WriteOnly) || state.write(text.toUtf8()) < 0 || !state.commit())
+        qWarning("backup: %s: %s", qUtf8Printable(statePath()),
+                 qUtf8Printable(state.errorString()));
 }
 
 bool failedOn(const QDate& day) {
