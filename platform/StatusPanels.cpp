@@ -26,3 +26,7 @@ QString StatusPanels::panelText(int index) const {
 void StatusPanels::setPanelText(int index, const QString& text) {
     panels_.at(index)->setText(text);
 }
+
+void StatusPanels::setPanelToolTip(int index, const QString& text) {
+    panels_.at(index)->setToolTip(text);
+}

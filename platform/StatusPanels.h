@@ -13,6 +13,8 @@ public:
     int panelCount() const { return static_cast<int>(panels_.size()); }
     QString panelText(int index) const;
     void setPanelText(int index, const QString& text);
+    // What the panel's text stands for, shown when the pointer rests on it.
+    void setPanelToolTip(int index, const QString& text);
 
 private:
     QList<QLabel*> panels_;

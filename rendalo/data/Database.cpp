@@ -1,5 +1,7 @@
 #include "rendalo/data/Database.h"
 
+#include "platform/FileUse.h"
+
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlError>
@@ -143,6 +145,16 @@ void Database::open(const QString& file) {
     // announced before the rest of the wait.
     const std::chrono::milliseconds total = busyTimeout();
     const std::chrono::milliseconds grace = std::min(std::chrono::milliseconds(250), total / 2);
+    // Announced before the engine opens the file; a program that is replacing the file (a
+    // restore) keeps the others out for the short while it takes.
+    use_ = std::make_unique<FileUse>(info.absoluteFilePath(), static_cast<int>(total.count()));
+    if (use_->keptOut()) {
+        use_.reset();
+        throw DbError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2")
+                          .arg(file, QStringLiteral("outro programa está restaurando uma cópia "
+                                                    "de segurança sobre ele")),
+                      {}, kBusy);
+    }
     // mode=rw: the engine never creates a file here.
     QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
     url.setQuery(QStringLiteral("mode=rw"));
@@ -152,6 +164,7 @@ void Database::open(const QString& file) {
     if (!db_.open()) {
         const QSqlError error = db_.lastError();
         db_.close();
+        use_.reset();
         throw DbError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2")
                           .arg(file, reasonOf(error.databaseText(), primaryCode(error))),
                       {}, primaryCode(error), error.databaseText());
@@ -215,6 +228,7 @@ void Database::close() {
     if (db_.isOpen())
         db_.close();
     file_.clear();
+    use_.reset();
 }
 
 bool Database::isOpen() const {

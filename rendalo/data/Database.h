@@ -10,6 +10,9 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+
+class FileUse;
 
 // A database error: the message, the statement that failed and, when the engine raised it, the
 // engine's result code and its own text.
@@ -93,6 +96,8 @@ private:
     QString fileName_;
     QString file_;
     QSqlDatabase db_;
+    // This program's use of the open file, announced to the others (see FileUse).
+    std::unique_ptr<FileUse> use_;
 };
 
 // A write transaction: begun immediately (so it holds the write lock from its first statement),

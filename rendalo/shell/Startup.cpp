@@ -2,9 +2,11 @@
 
 #include "platform/Application.h"
 #include "platform/BrFormat.h"
+#include "platform/Clock.h"
 #include "platform/KeyFilter.h"
 #include "platform/Modal.h"
 #include "platform/ScreenMessages.h"
+#include "rendalo/data/Backup.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/data/Database.h"
 #include "rendalo/data/TF_Conecta.h"
@@ -107,6 +109,9 @@ int runRendalo(QApplication& application, const std::function<void(TF_Iniciar*)>
     std::unique_ptr<TDM> dataModule;
     if (!app::terminated())
         dataModule = openDataModule();
+    // The computer that holds the database copies it at the day's first start.
+    if (!app::terminated() && dataModule && backup::holdsDatabase(*dataModule))
+        backup::dailyCopy(dataModule->Con, Clock::now());
     {
         // Shown even when termination was requested: its activation runs, and then the modal
         // display ends without the close handler.
@@ -121,8 +126,12 @@ int runRendalo(QApplication& application, const std::function<void(TF_Iniciar*)>
     // Where no window manager maximises it, the window covers the screen's work area itself.
     if (const QScreen* screen = mainWindow->screen())
         mainWindow->setGeometry(screen->availableGeometry());
+    mainWindow->mostraCopias();
     mainWindow->showMaximized();
     const int code = app::runMainLoop([&application] { return application.exec(); });
+    // And again as it ends, with the day's work in it.
+    if (dataModule && backup::holdsDatabase(*dataModule))
+        backup::copyNow(dataModule->Con, Clock::now());
     mainWindow.reset();
     return code;
 }

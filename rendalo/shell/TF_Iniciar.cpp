@@ -15,7 +15,9 @@
 #include "rendalo/access/TF_DadosCadastrais.h"
 #include "rendalo/access/TF_Usuarios.h"
 #include "rendalo/access/TFrmAcesso.h"
+#include "rendalo/data/Backup.h"
 #include "rendalo/data/DataModule.h"
+#include "rendalo/data/TF_CopiasSeguranca.h"
 #include "rendalo/reports/TF_DeclaracaoAnual.h"
 #include "rendalo/reports/TF_VisualizaPDF.h"
 #include "rendalo/revenue/TF_NFcompras.h"
@@ -193,7 +195,7 @@ TF_Iniciar::TF_Iniciar(QWidget* parent) : QMainWindow(parent) {
     layout->addWidget(PGCprincipal, 1);
     setCentralWidget(central);
 
-    STbarra = new StatusPanels({50, 50, 200, 50, 50, 200, 200, 50}, this);
+    STbarra = new StatusPanels({50, 50, 200, 50, 280, 200, 200, 50}, this);
     STbarra->setObjectName(QStringLiteral("STbarra"));
     STbarra->setPanelText(0, QStringLiteral("Login :"));
     STbarra->setPanelText(7, QStringLiteral("Cltrl-I  Mudar Logo "));
@@ -416,11 +418,15 @@ void TF_Iniciar::buildMenu() {
         menuButton(QStringLiteral("&Declaração Anual "), QStringLiteral("BTdeclaraAno"), PNmenu);
     BTverPDF =
         menuButton(QStringLiteral("&Visaualizar PDF    "), QStringLiteral("BTverPDF"), PNmenu);
+    BTcopias =
+        menuButton(QStringLiteral("&Cópias de Segurança"), QStringLiteral("BTcopias"), PNmenu);
+    // Nobody has logged in yet.
+    BTcopias->setEnabled(false);
     BTsobre = menuButton(QStringLiteral("&Sobre"), QStringLiteral("BTsobre"), PNmenu);
     auto* layout = new QVBoxLayout(PNmenu);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (QPushButton* b : {BTdadosEmp, BTusu, BTrelMens, BTdeclaraAno, BTverPDF, BTsobre})
+    for (QPushButton* b : {BTdadosEmp, BTusu, BTrelMens, BTdeclaraAno, BTverPDF, BTcopias, BTsobre})
         layout->addWidget(b);
     layout->addStretch();
 
@@ -429,6 +435,7 @@ void TF_Iniciar::buildMenu() {
     connect(BTrelMens, &QPushButton::clicked, this, [this] { BTrelMensClick(); });
     connect(BTdeclaraAno, &QPushButton::clicked, this, [this] { BTdeclaraAnoClick(); });
     connect(BTverPDF, &QPushButton::clicked, this, [this] { BTverPDFClick(); });
+    connect(BTcopias, &QPushButton::clicked, this, [this] { BTcopiasClick(); });
     connect(BTsobre, &QPushButton::clicked, this, [this] { Image9Click(); });
 }
 
@@ -575,6 +582,11 @@ void TF_Iniciar::AtualizaContadoresADO() {
 }
 
 void TF_Iniciar::PERMISSAO() {
+    // Backup copies replace the whole database: administrators and the default user, on the
+    // computer that holds it.
+    BTcopias->setEnabled(
+        (pTipoPermisao == QStringLiteral("ADMINISTRADOR") || LBusu->text() == defaultUserName()) &&
+        DM && backup::holdsDatabase(*DM));
     const bool administrator = pTipoPermisao == QStringLiteral("ADMINISTRADOR");
     if (!administrator && pTipoPermisao != QStringLiteral("OPERACIONAL"))
         return;
@@ -713,6 +725,26 @@ void TF_Iniciar::BTdeclaraAnoClick() {
 
 void TF_Iniciar::BTverPDFClick() {
     openFeature<TF_VisualizaPDF>();
+}
+
+void TF_Iniciar::BTcopiasClick() {
+    if (!BTcopias->isEnabled())
+        return;
+    openFeature<TF_CopiasSeguranca>();
+    if (!app::terminated())
+        mostraCopias();
+}
+
+void TF_Iniciar::mostraCopias() {
+    QString text;
+    QString detail;
+    guarded([&] {
+        text = backup::statusText();
+        if (const auto attempt = backup::lastAttempt(); attempt && attempt->failed)
+            detail = attempt->reason;
+    });
+    STbarra->setPanelText(4, text);
+    STbarra->setPanelToolTip(4, detail);
 }
 
 void TF_Iniciar::Image1Click() {

@@ -94,6 +94,8 @@ public:
     QPushButton* BTdeclaraAno;
     QPushButton* BTverPDF;
     QPushButton* BTsobre; // the about window, as Image9
+    // The backup copies (administrators and the default user).
+    QPushButton* BTcopias;
     StatusPanels* STbarra;
     QTimer* Timer1;
     QTimer* TimerValidaEntrada;
@@ -138,6 +140,9 @@ public:
     void BTrelMensClick();
     void BTdeclaraAnoClick();
     void BTverPDFClick();
+    void BTcopiasClick();
+    // Status-bar panel 4: the last backup copy, or the failure of the last attempt.
+    void mostraCopias();
     void Image1Click();
     void Image2Click();
     void Image3Click();

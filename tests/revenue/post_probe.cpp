@@ -1,18 +1,21 @@
 // Posts revenue entries into an application folder's database through the same code path as the
-// entry window, for the tests of two programs posting at once.
+// entry window, for the tests of two programs posting at once. Given a fourth argument, it then
+// keeps the database open for that many milliseconds without doing anything, as a program left
+// open on another computer.
 #include "platform/Application.h"
 #include "platform/Error.h"
 #include "rendalo/data/DataModule.h"
 #include "tests/support/Fixtures.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "uso: post-probe PASTA QUANTIDADE ATIVIDADE\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "uso: post-probe PASTA QUANTIDADE ATIVIDADE [ESPERA_MS]\n");
         return 2;
     }
     app::setFolder(QString::fromLocal8Bit(argv[1]));
@@ -33,6 +36,11 @@ int main(int argc, char* argv[]) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(errorText(e)));
         return 1;
+    }
+    if (argc == 5) {
+        std::printf("postado\n");
+        std::fflush(stdout);
+        QThread::msleep(QString::fromLatin1(argv[4]).toULong());
     }
     return 0;
 }
