@@ -459,6 +459,9 @@ void TestRenvio::failedDownloads_data() {
         << QStringLiteral("Vizora_MEI.ini") << QStringLiteral("Erro ao atualizar INI: ") << true;
     QTest::newRow("reference database")
         << QStringLiteral("BaseOrigemMEI.mdb") << QStringLiteral("Erro ao atualizar INI: ") << true;
+    // The installation's Base folder is gone: the reference database has nowhere to go.
+    QTest::newRow("Base folder") << QStringLiteral("Base")
+                                 << QStringLiteral("Erro ao atualizar INI: ") << true;
     QTest::newRow("version file") << QStringLiteral("VersaoFTP.ini")
                                   << QStringLiteral(
                                          "Ocorreu um erro durante a atualização. Verifique o LOG.")
@@ -476,7 +479,10 @@ void TestRenvio::failedDownloads() {
     TestApp app;
     layFolder(app);
     publish(QStringLiteral("1.2.0.0"), stagePackage({1, 2, 0, 0}));
-    QVERIFY(QFile::remove(served_ + QStringLiteral("/AtualizacaoMEI/") + missing));
+    if (missing == QStringLiteral("Base"))
+        QVERIFY(QDir(app.path(QStringLiteral("Base"))).removeRecursively());
+    else
+        QVERIFY(QFile::remove(served_ + QStringLiteral("/AtualizacaoMEI/") + missing));
     const QByteArray vizora = readBytes(app.path(QStringLiteral("Vizora.ini")));
     writeFile(app.path(QStringLiteral("VersaoFTP.ini")), "[VersaoID]\r\nNumero=1.1.0.0\r\n");
 
@@ -511,7 +517,8 @@ void TestRenvio::failedDownloads() {
         QCOMPARE(readBytes(app.path(QStringLiteral("Vizora.ini"))), vizora);
     QVERIFY(!QFileInfo::exists(app.path(QStringLiteral("Atualizacao.rar"))));
     QCOMPARE(readBytes(app.path(QStringLiteral("Rendalo"))), oldProgram_);
-    QVERIFY(!tables(app.databasePath()).contains(QStringLiteral("TB_AGENDA")));
+    if (missing != QStringLiteral("Base"))
+        QVERIFY(!tables(app.databasePath()).contains(QStringLiteral("TB_AGENDA")));
 }
 
 // A workstation's database lives on the server: the updater says so and ends before anything
