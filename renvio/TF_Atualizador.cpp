@@ -271,9 +271,9 @@ QString TF_Atualizador::ObterVersaoExecutavel(const QString& path) {
         return QStringLiteral("0.0.0.0");
     }
     NomeExecutavel = QFileInfo(path).fileName();
-    if (!readFileVersion(app::path(NomeExecutavel)))
-        return QStringLiteral("0.0.0.0");
-    return GetFileVersion(NomeExecutavel);
+    // An executable without a version block compares as the lowest version.
+    const QString version = GetFileVersion(NomeExecutavel);
+    return version.isEmpty() ? QStringLiteral("0.0.0.0") : version;
 }
 
 QString TF_Atualizador::GetFileVersion(const QString& file) {

@@ -133,6 +133,7 @@ private slots:
     void firstProductOfTheTableWins();
     void folderWithoutProduct();
     void upgradeReportReadByLines();
+    void executableVersions();
     void builtUpdaterInstallsAndEnds();
 
 private:
@@ -625,6 +626,27 @@ void TestRenvio::upgradeReportReadByLines() {
     TF_Atualizador again;
     QVERIFY_THROWS_EXCEPTION(Error, again.BTsincroClick());
     QVERIFY(!app::terminated());
+}
+
+// The installed version as the updater reads it: from the executable's version block; one without
+// a block, or no name at all, counts as the lowest version, so that any published one installs.
+void TestRenvio::executableVersions() {
+    TestApp app;
+    writeFile(app.path(QStringLiteral("Rendalo")), programBytes({2, 10, 0, 7}, "x"));
+    writeFile(app.path(QStringLiteral("Ordix")), "sem bloco de versão");
+    TF_Atualizador window;
+    QCOMPARE(window.ObterVersaoExecutavel(app.path(QStringLiteral("Rendalo"))),
+             QStringLiteral("2.10.0.7"));
+    QCOMPARE(window.NomeExecutavel, QStringLiteral("Rendalo"));
+    QCOMPARE(window.ObterVersaoExecutavel(app.path(QStringLiteral("Ordix"))),
+             QStringLiteral("0.0.0.0"));
+    QCOMPARE(window.ObterVersaoExecutavel(app.path(QStringLiteral("Aulendra"))),
+             QStringLiteral("0.0.0.0"));
+    QCOMPARE(logMessages(window.MemoLog), QStringList());
+    QCOMPARE(window.ObterVersaoExecutavel(QString()), QStringLiteral("0.0.0.0"));
+    QCOMPARE(logMessages(window.MemoLog),
+             QStringList{QStringLiteral("Erro: Nome do executável não informado.")});
+    QVERIFY(window.VersaoMaior(QStringLiteral("0.0.0.1"), QStringLiteral("0.0.0.0")));
 }
 
 // The built updater in an installed folder: started as the program starts it, it installs the
