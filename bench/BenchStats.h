@@ -2,10 +2,12 @@
 
 // Figures of repeated measurements, computed alike in every benchmark.
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include <sys/resource.h>
@@ -28,6 +30,28 @@ inline double percentile(std::vector<double> values, double p) {
 
 inline double elapsedMs(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// Runs the step `iterations` times, after `unmeasured` runs that bring pages and caches in, and
+// returns each measured time in ms. The step is given its run's number (0 on, the unmeasured
+// runs counted apart). Events are processed after every run, outside the timing, as between two
+// clicks.
+inline std::vector<double> measure(int iterations, int unmeasured,
+                                   const std::function<void(int)>& step) {
+    for (int i = 0; i < unmeasured; ++i) {
+        step(i);
+        QCoreApplication::processEvents();
+    }
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(iterations));
+    QElapsedTimer clock;
+    for (int i = 0; i < iterations; ++i) {
+        clock.start();
+        step(i);
+        ms.push_back(elapsedMs(clock));
+        QCoreApplication::processEvents();
+    }
+    return ms;
 }
 
 // Peak resident memory of this process so far, in megabytes.

@@ -4,21 +4,15 @@
 // look at a day that already has its copy. It needs no window system.
 //
 //   bench-backup [copies]        (default 15)
-#include "bench/BenchMessages.h"
+#include "bench/BenchBooks.h"
 #include "bench/BenchStats.h"
-#include "platform/Application.h"
-#include "platform/IniFile.h"
-#include "platform/Messages.h"
 #include "rendalo/data/Backup.h"
 #include "rendalo/data/DataModule.h"
-#include "rendalo/data/Schema.h"
 #include "tests/support/Fixtures.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -47,27 +41,11 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "uso: bench-backup [copias]\n");
         return 2;
     }
-    auto messages = std::make_unique<bench::CountingMessages>();
-    bench::CountingMessages& shown = *messages;
-    Messages::install(std::move(messages));
-
-    QTemporaryDir folder;
-    app::setFolder(folder.path());
-    const QString database = app::path(QStringLiteral("Base/BD.mdb"));
-    QDir().mkpath(QFileInfo(database).absolutePath());
-    Schema::instance().createDatabaseFile(database);
-    fixtures::fillBookkeeping(database, kBookkeeping);
-    IniFile baseServ(app::path(QStringLiteral("BaseServ.ini")));
-    baseServ.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), app::folder());
-    baseServ.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"),
-                         QStringLiteral("servidor"));
-
-    TDM dm;
-    if (shown.count > 0 || !dm.connection().connected()) {
-        std::fprintf(stderr, "bench-backup: the database did not connect: %s\n",
-                     qUtf8Printable(dm.connection().cause));
+    bench::Books books(kBookkeeping);
+    if (!books.connected("bench-backup"))
         return 1;
-    }
+    TDM& dm = books.dm();
+    const QString& database = books.database();
     // Every posting with its detail row, as the entry window leaves it.
     dm.Con.exec(QStringLiteral(
         "INSERT INTO TB_MEI_COMERCIO (ID_TRANS, DATA, DESCRICAO_SNF, SEM_NF_VALOR, TOTAL, "

@@ -4,27 +4,18 @@
 // needs no window system.
 //
 //   bench-counters [iterations]        (default 300)
-#include "bench/BenchMessages.h"
+#include "bench/BenchBooks.h"
 #include "bench/BenchStats.h"
-#include "platform/Application.h"
-#include "platform/IniFile.h"
-#include "platform/Messages.h"
 #include "rendalo/data/DataModule.h"
-#include "rendalo/data/Schema.h"
 #include "rendalo/shell/Counters.h"
 #include "rendalo/shell/Helpers.h"
 #include "tests/support/Fixtures.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -43,24 +34,7 @@ Figures figures(const std::vector<double>& ms) {
     return {bench::median(ms), bench::percentile(ms, 0.9), *std::max_element(ms.begin(), ms.end())};
 }
 
-// Runs the step many times (after a few unmeasured ones) and returns each time in ms. Events are
-// processed between runs, outside the timing, as between two clicks.
-std::vector<double> measure(int iterations, const std::function<void(int)>& step) {
-    for (int i = 0; i < 5; ++i) {
-        step(i);
-        QCoreApplication::processEvents();
-    }
-    std::vector<double> ms;
-    ms.reserve(static_cast<std::size_t>(iterations));
-    QElapsedTimer clock;
-    for (int i = 0; i < iterations; ++i) {
-        clock.start();
-        step(i);
-        ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        QCoreApplication::processEvents();
-    }
-    return ms;
-}
+constexpr int kUnmeasured = 5;
 
 bool report(const char* what, const std::vector<double>& ms) {
     const Figures f = figures(ms);
@@ -79,45 +53,26 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "uso: bench-counters [iteracoes]\n");
         return 2;
     }
-    auto messages = std::make_unique<bench::CountingMessages>();
-    bench::CountingMessages& shown = *messages;
-    Messages::install(std::move(messages));
-
-    QTemporaryDir folder;
-    app::setFolder(folder.path());
-    const QString database = app::path(QStringLiteral("Base/BD.mdb"));
-    QDir().mkpath(QFileInfo(database).absolutePath());
-    QElapsedTimer setup;
-    setup.start();
-    Schema::instance().createDatabaseFile(database);
-    fixtures::fillBookkeeping(database, kBookkeeping);
-    const qint64 fillMs = setup.elapsed();
-    IniFile baseServ(app::path(QStringLiteral("BaseServ.ini")));
-    baseServ.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), app::folder());
-    baseServ.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"),
-                         QStringLiteral("servidor"));
-
-    TDM dm;
-    if (shown.count > 0 || !dm.connection().connected()) {
-        std::fprintf(stderr, "bench-counters: the database did not connect: %s\n",
-                     qUtf8Printable(dm.connection().cause));
+    bench::Books books(kBookkeeping);
+    if (!books.connected("bench-counters"))
         return 1;
-    }
+    TDM& dm = books.dm();
+    const qint64 fillMs = books.fillMs();
 
     const int companyCount = static_cast<int>(fixtures::Bookkeeping::companies().size());
     const auto year = [](int i) { return kBookkeeping.firstYear + i % kBookkeeping.years; };
     DashboardCounts counts;
     const std::vector<double> counters =
-        measure(iterations, [&](int) { counts = countDashboard(dm); });
+        bench::measure(iterations, kUnmeasured, [&](int) { counts = countDashboard(dm); });
     const std::vector<double> wholeYear =
-        measure(iterations, [&](int i) { openRevenueList(dm, year(i)); });
+        bench::measure(iterations, kUnmeasured, [&](int i) { openRevenueList(dm, year(i)); });
     const int wholeYearRows = dm.QRmeiReceitas->recordCount();
     const QStringList months = nomesDosMeses();
-    const std::vector<double> oneMonth =
-        measure(iterations, [&](int i) { openRevenueList(dm, year(i / 12), months[i % 12]); });
+    const std::vector<double> oneMonth = bench::measure(
+        iterations, kUnmeasured, [&](int i) { openRevenueList(dm, year(i / 12), months[i % 12]); });
     const int oneMonthRows = dm.QRmeiReceitas->recordCount();
 
-    if (shown.count > 0 || counts.postings != kBookkeeping.postings ||
+    if (books.messages() > 0 || counts.postings != kBookkeeping.postings ||
         counts.years != kBookkeeping.years || wholeYearRows != companyCount * 12 ||
         oneMonthRows != companyCount) {
         std::fprintf(stderr, "bench-counters: wrong results (%d and %d rows, %lld years)\n",

@@ -6,26 +6,19 @@
 // a window would go without painting); no target is set. It needs no window system.
 //
 //   bench-export [iterations]        (default 20)
-#include "bench/BenchMessages.h"
+#include "bench/BenchBooks.h"
 #include "bench/BenchStats.h"
-#include "platform/Application.h"
-#include "platform/IniFile.h"
-#include "platform/Messages.h"
 #include "rendalo/data/DataModule.h"
-#include "rendalo/data/Schema.h"
 #include "rendalo/reports/RevenueExport.h"
 #include "tests/support/Fixtures.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -48,18 +41,8 @@ void addDetailRows(const QString& databaseFile) {
     transaction.commit();
 }
 
-std::vector<double> measure(int iterations, const std::function<void()>& step) {
-    step(); // unmeasured: the database file's pages come into the cache
-    std::vector<double> ms;
-    ms.reserve(static_cast<std::size_t>(iterations));
-    QElapsedTimer clock;
-    for (int i = 0; i < iterations; ++i) {
-        clock.start();
-        step();
-        ms.push_back(bench::elapsedMs(clock));
-    }
-    return ms;
-}
+// One unmeasured run brings the database file's pages into the cache.
+constexpr int kUnmeasured = 1;
 
 void report(const char* what, const std::vector<double>& ms) {
     std::printf("  %-40s median %8.1f ms   p90 %8.1f ms   max %8.1f ms\n", what, bench::median(ms),
@@ -75,45 +58,27 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "uso: bench-export [iteracoes]\n");
         return 2;
     }
-    auto messages = std::make_unique<bench::CountingMessages>();
-    bench::CountingMessages& shown = *messages;
-    Messages::install(std::move(messages));
-
-    QTemporaryDir folder;
-    app::setFolder(folder.path());
-    const QString database = app::path(QStringLiteral("Base/BD.mdb"));
-    QDir().mkpath(QFileInfo(database).absolutePath());
-    QElapsedTimer setup;
-    setup.start();
-    Schema::instance().createDatabaseFile(database);
-    fixtures::fillBookkeeping(database, kBookkeeping);
-    addDetailRows(database);
-    const qint64 fillMs = setup.elapsed();
-    IniFile baseServ(app::path(QStringLiteral("BaseServ.ini")));
-    baseServ.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), app::folder());
-    baseServ.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"),
-                         QStringLiteral("servidor"));
-
-    TDM dm;
-    if (shown.count > 0 || !dm.connection().connected()) {
-        std::fprintf(stderr, "bench-export: the database did not connect: %s\n",
-                     qUtf8Printable(dm.connection().cause));
+    bench::Books books(kBookkeeping, addDetailRows);
+    if (!books.connected("bench-export"))
         return 1;
-    }
+    TDM& dm = books.dm();
+    const qint64 fillMs = books.fillMs();
 
     const QString year = QString::number(kBookkeeping.firstYear);
     RevenueExport revenue;
     QByteArray csv;
     QString path;
-    const std::vector<double> collect =
-        measure(iterations, [&] { revenue = collectYearRevenue(dm, year); });
-    const std::vector<double> text = measure(iterations, [&] { csv = revenueCsv(revenue); });
-    const std::vector<double> whole =
-        measure(iterations, [&] { path = writeRevenueExport(collectYearRevenue(dm, year)); });
+    const std::vector<double> collect = bench::measure(
+        iterations, kUnmeasured, [&](int) { revenue = collectYearRevenue(dm, year); });
+    const std::vector<double> text =
+        bench::measure(iterations, kUnmeasured, [&](int) { csv = revenueCsv(revenue); });
+    const std::vector<double> whole = bench::measure(iterations, kUnmeasured, [&](int) {
+        path = writeRevenueExport(collectYearRevenue(dm, year));
+    });
     // The longest stretch without a call of the progress: how long a window would go without
     // painting during the whole export.
     std::vector<double> gaps;
-    const std::vector<double> withProgress = measure(iterations, [&] {
+    const std::vector<double> withProgress = bench::measure(iterations, kUnmeasured, [&](int) {
         QElapsedTimer sinceLast;
         double longest = 0;
         sinceLast.start();
@@ -124,15 +89,16 @@ int main(int argc, char* argv[]) {
         writeRevenueExport(collectYearRevenue(dm, year, progress), progress);
         gaps.push_back(std::max(longest, bench::elapsedMs(sinceLast)));
     });
-    gaps.erase(gaps.begin()); // the unmeasured run
+    gaps.erase(gaps.begin(), gaps.begin() + kUnmeasured); // the unmeasured runs
     RevenueExport month;
-    const std::vector<double> oneMonth = measure(iterations, [&] {
+    const std::vector<double> oneMonth = bench::measure(iterations, kUnmeasured, [&](int) {
         month = collectMonthRevenue(dm, QStringLiteral("MARÇO"), year);
         writeRevenueExport(month);
     });
 
     const qint64 size = QFileInfo(path).size();
-    if (shown.count > 0 || size != csv.size() || revenue.lines.size() < kBookkeeping.postings) {
+    if (books.messages() > 0 || size != csv.size() ||
+        revenue.lines.size() < kBookkeeping.postings) {
         std::fprintf(stderr, "bench-export: wrong results (%lld lines, file of %lld bytes)\n",
                      static_cast<long long>(revenue.lines.size()), static_cast<long long>(size));
         return 1;

@@ -9,29 +9,20 @@
 // It needs no window system.
 //
 //   bench-limit [iterations]        (default 300)
-#include "bench/BenchMessages.h"
+#include "bench/BenchBooks.h"
 #include "bench/BenchStats.h"
-#include "platform/Application.h"
 #include "platform/Clock.h"
-#include "platform/IniFile.h"
-#include "platform/Messages.h"
 #include "rendalo/data/DataModule.h"
-#include "rendalo/data/Schema.h"
 #include "rendalo/revenue/AnnualLimit.h"
 #include "rendalo/revenue/MonthSummary.h"
 #include "rendalo/shell/Helpers.h"
 #include "tests/support/Fixtures.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -39,21 +30,7 @@ namespace {
 constexpr double kMedianTargetMs = 2.0;
 const fixtures::Bookkeeping kBookkeeping{100000, 2015, 10, false, 0};
 
-// Runs the step many times (after a few unmeasured ones) and returns each time in ms.
-std::vector<double> measure(int iterations, const std::function<void(int)>& step) {
-    for (int i = 0; i < 5; ++i)
-        step(i);
-    std::vector<double> ms;
-    ms.reserve(static_cast<std::size_t>(iterations));
-    QElapsedTimer clock;
-    for (int i = 0; i < iterations; ++i) {
-        clock.start();
-        step(i);
-        ms.push_back(bench::elapsedMs(clock));
-        QCoreApplication::processEvents();
-    }
-    return ms;
-}
+constexpr int kUnmeasured = 5;
 
 bool report(const char* what, const std::vector<double>& ms, bool target) {
     const double median = bench::median(ms);
@@ -73,27 +50,10 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "uso: bench-limit [iteracoes]\n");
         return 2;
     }
-    auto messages = std::make_unique<bench::CountingMessages>();
-    bench::CountingMessages& shown = *messages;
-    Messages::install(std::move(messages));
-
-    QTemporaryDir folder;
-    app::setFolder(folder.path());
-    const QString database = app::path(QStringLiteral("Base/BD.mdb"));
-    QDir().mkpath(QFileInfo(database).absolutePath());
-    Schema::instance().createDatabaseFile(database);
-    fixtures::fillBookkeeping(database, kBookkeeping);
-    IniFile baseServ(app::path(QStringLiteral("BaseServ.ini")));
-    baseServ.writeString(QStringLiteral("acesso"), QStringLiteral("banco"), app::folder());
-    baseServ.writeString(QStringLiteral("Conexao"), QStringLiteral("Modo"),
-                         QStringLiteral("servidor"));
-
-    TDM dm;
-    if (shown.count > 0 || !dm.connection().connected()) {
-        std::fprintf(stderr, "bench-limit: the database did not connect: %s\n",
-                     qUtf8Printable(dm.connection().cause));
+    bench::Books books(kBookkeeping);
+    if (!books.connected("bench-limit"))
         return 1;
-    }
+    TDM& dm = books.dm();
     // The business opened in the fourth year of the books.
     const int openingYear = kBookkeeping.firstYear + 3;
     dm.Con.exec(QStringLiteral("INSERT INTO TB_INSTITUICAO (NOME_EMP, DATA_ABERTURA) VALUES "
@@ -108,24 +68,24 @@ int main(int argc, char* argv[]) {
         totals[static_cast<std::size_t>(i)] = yearRevenue(dm, year(i));
 
     LimitStatus last;
-    const std::vector<double> entry = measure(iterations, [&](int i) {
+    const std::vector<double> entry = bench::measure(iterations, kUnmeasured, [&](int i) {
         last = limitStatus(year(i), totals[static_cast<std::size_t>(i % kBookkeeping.years)],
                            openingDate(dm), Clock::today());
     });
-    const std::vector<double> main =
-        measure(iterations, [&](int i) { last = readLimitStatus(dm, year(i)); });
+    const std::vector<double> main = bench::measure(
+        iterations, kUnmeasured, [&](int i) { last = readLimitStatus(dm, year(i)); });
     // A database made by an earlier version lacks the index the year's revenue is summed from.
     dm.Con.exec(QStringLiteral("DROP INDEX IX_MEI_RECEITAS_ANO_TOTAL"));
-    const std::vector<double> earlier =
-        measure(iterations, [&](int i) { last = readLimitStatus(dm, year(i)); });
+    const std::vector<double> earlier = bench::measure(
+        iterations, kUnmeasured, [&](int i) { last = readLimitStatus(dm, year(i)); });
     MonthSummary summary;
-    const std::vector<double> refresh = measure(iterations, [&](int i) {
+    const std::vector<double> refresh = bench::measure(iterations, kUnmeasured, [&](int i) {
         summary = summarizeMonth(dm, months[i % 12], QString::number(year(i / 12)));
     });
 
     const LimitStatus opened = readLimitStatus(dm, openingYear);
-    if (shown.count > 0 || totals[0].isZero() || opened.limit != Money::fromCents(675'000 * 9) ||
-        !summary.yearTotal) {
+    if (books.messages() > 0 || totals[0].isZero() ||
+        opened.limit != Money::fromCents(675'000 * 9) || !summary.yearTotal) {
         std::fprintf(stderr, "bench-limit: wrong results (limit %s)\n",
                      qUtf8Printable(opened.limitText()));
         return 1;

@@ -84,6 +84,16 @@ void logIn(TF_Iniciar* main, const QString& name, const QString& password) {
     QCOMPARE(main->Login, QStringLiteral("S"));
 }
 
+// Starts the program on the computer that holds the database and logs the default user in, the
+// main window shown.
+void startAsDefaultUser(TestApp& app, std::unique_ptr<TF_Iniciar>& main, std::unique_ptr<TDM>& dm) {
+    startProgram(app, main, dm, false);
+    ensureDefaultUser(*dm);
+    logIn(main.get(), QStringLiteral("ADMIN"), TF_Iniciar::DefaultPassword);
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+}
+
 void post(TDM& dm, const QString& periodo, qint64 cents) {
     fixtures::Revenue(1, periodo, 2024).without(Money::fromCents(cents)).post(dm);
 }
@@ -229,11 +239,9 @@ void TestBackup::copyNowAndRestore() {
     TestApp app;
     std::unique_ptr<TF_Iniciar> main;
     std::unique_ptr<TDM> dm;
-    startProgram(app, main, dm, false);
-    ensureDefaultUser(*dm);
-    logIn(main.get(), QStringLiteral("ADMIN"), TF_Iniciar::DefaultPassword);
-    main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    startAsDefaultUser(app, main, dm);
+    if (QTest::currentTestFailed())
+        return;
     post(*dm, QStringLiteral("JANEIRO"), 1000);
     post(*dm, QStringLiteral("MARÇO"), 2000);
 
@@ -319,11 +327,9 @@ void TestBackup::restoreThatDoesNotHappen() {
     TestApp app;
     std::unique_ptr<TF_Iniciar> main;
     std::unique_ptr<TDM> dm;
-    startProgram(app, main, dm, false);
-    ensureDefaultUser(*dm);
-    logIn(main.get(), QStringLiteral("ADMIN"), TF_Iniciar::DefaultPassword);
-    main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    startAsDefaultUser(app, main, dm);
+    if (QTest::currentTestFailed())
+        return;
     for (int i = 0; i < 100; ++i)
         post(*dm, QStringLiteral("JUNHO"), 100 + i);
     const QString copy = backup::copyNow(dm->Con, QDateTime(QDate(2026, 12, 1), QTime(9, 0))).file;

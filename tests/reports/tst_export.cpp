@@ -21,20 +21,6 @@ namespace {
 
 const QString kExported = QStringLiteral("ARQUIVO EXPORTADO COM SUCESSO !\n\n");
 
-Money amountOf(const QString& field) {
-    const auto m = Money::parse(field);
-    if (!m)
-        qWarning("not an amount: %s", qUtf8Printable(field));
-    return m.value_or(Money::fromCents(-999999));
-}
-
-QStringList recordOf(const CsvFile& csv, const QString& caption) {
-    for (const QStringList& record : csv.records)
-        if (!record.isEmpty() && record.first() == caption)
-            return record;
-    return {};
-}
-
 // The file's totals as the report's items I to X: without, with and total of each activity,
 // then the grand total.
 QList<std::optional<Money>> itemsOf(const CsvFile& csv) {

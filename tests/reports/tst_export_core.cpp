@@ -32,22 +32,6 @@ Money cents(qint64 n) {
     return Money::fromCents(n);
 }
 
-// An amount field read back as a spreadsheet under Brazilian settings reads it.
-Money amountOf(const QString& field) {
-    const auto m = Money::parse(field);
-    if (!m)
-        qWarning("not an amount: %s", qUtf8Printable(field));
-    return m.value_or(Money::fromCents(-999999));
-}
-
-// The record whose first field is the caption.
-QStringList recordOf(const CsvFile& csv, const QString& caption) {
-    for (const QStringList& record : csv.records)
-        if (!record.isEmpty() && record.first() == caption)
-            return record;
-    return {};
-}
-
 // The sums of the month that the monthly report prints, in the order I to X, added over the
 // rows of its query as the report adds them.
 QList<Money> reportSums(TDM& dm, const QString& periodo, const QString& ano) {

@@ -1,7 +1,10 @@
 #pragma once
 
 // A CSV file as a spreadsheet program set up for Brazil reads it: Python's csv module (a reader
-// that owes nothing to the program's writer), UTF-8 with its byte-order mark, semicolons.
+// that owes nothing to the program's writer), UTF-8 with its byte-order mark, semicolons; and its
+// records and amounts looked up as a person reading the file does.
+
+#include "rendalo/data/Money.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -47,4 +50,21 @@ print(json.dumps({'bom': raw.startswith(b'\xef\xbb\xbf'),
         file.records << fields;
     }
     return file;
+}
+
+// The record whose first field is the caption; empty when there is none.
+inline QStringList recordOf(const CsvFile& csv, const QString& caption) {
+    for (const QStringList& record : csv.records)
+        if (!record.isEmpty() && record.first() == caption)
+            return record;
+    return {};
+}
+
+// An amount field read back as a spreadsheet under Brazilian settings reads it; a text that is no
+// amount gives -9 999,99 (and a warning), which no expected figure equals.
+inline Money amountOf(const QString& field) {
+    const auto m = Money::parse(field);
+    if (!m)
+        qWarning("not an amount: %s", qUtf8Printable(field));
+    return m.value_or(Money::fromCents(-999999));
 }
