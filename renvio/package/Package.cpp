@@ -176,7 +176,7 @@ void BaixarArquivoViaHTTP(const QString& address, const QString& file) {
     };
     const net::DownloadResult result = net::download(address, file, options);
     if (!result.ok)
-        throw DownloadError(QStringLiteral("Falha ao baixar %1: %2").arg(address, result.error));
+        throw DownloadError(result.error); // it names the address
 }
 
 void CriarBackup(const QString& folder, const QString& nomeExecutavel, const Log& log) {

@@ -502,7 +502,7 @@ void TestRenvio::failedDownloads() {
     } else {
         QVERIFY2(
             containsStarting(log, QStringLiteral("Erro ao atualizar o sistema: DownloadError - "
-                                                 "Falha ao baixar ")),
+                                                 "O servidor respondeu 404 para ")),
             qPrintable(log.join(QLatin1Char('\n'))));
         QVERIFY(log.last().contains(missing));
         QVERIFY(!window.isHidden());
