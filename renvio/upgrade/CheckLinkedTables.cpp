@@ -7,12 +7,12 @@
 // Exit codes: 0 the file was written; 2 wrong arguments; 3 the database could not be read; 4 the
 // output file could not be written. Except with 0 no output file is left.
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "renvio/upgrade/LinkedTables.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -36,10 +36,10 @@ int main(int argc, char* argv[]) {
 
     const QByteArray text = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
     QDir().mkpath(QFileInfo(output).absolutePath());
-    QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        std::fprintf(stderr, "Erro: não foi possível gravar %s: %s\n", qUtf8Printable(output),
-                     qUtf8Printable(file.errorString()));
+    try {
+        writeWholeFile(output, text);
+    } catch (const Error& e) {
+        std::fprintf(stderr, "Erro: %s\n", qUtf8Printable(e.message()));
         return 4;
     }
     std::fputs(text.constData(), stdout);

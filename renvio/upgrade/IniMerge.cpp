@@ -2,13 +2,12 @@
 
 #include "platform/BrFormat.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "renvio/Versions.h"
 
 #include <QCollator>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -30,21 +29,6 @@ QStringList distinct(const QStringList& names) {
     return result;
 }
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
-                        .arg(path, file.errorString()));
-    return file.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                        .arg(path, file.errorString()));
-}
-
 } // namespace
 
 bool AtualizarINISeMaior(const QString& origem, const QString& destino, bool criarDestino,
@@ -63,7 +47,7 @@ bool AtualizarINISeMaior(const QString& origem, const QString& destino, bool cri
                         .arg(work.errorString()));
     const QString copia = work.filePath(QStringLiteral("destino.ini"));
     if (destinoExiste)
-        writeAll(copia, readAll(destino));
+        writeWholeFile(copia, readWholeFile(destino));
 
     const IniFile source(origem);
     IniFile target(copia);
@@ -113,6 +97,6 @@ bool AtualizarINISeMaior(const QString& origem, const QString& destino, bool cri
         }
     }
     if (changed)
-        writeAll(destino, readAll(copia));
+        writeWholeFile(destino, readWholeFile(copia));
     return changed;
 }
