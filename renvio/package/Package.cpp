@@ -2,8 +2,10 @@
 
 #include "platform/Application.h"
 #include "platform/ChildProcess.h"
+#include "platform/Files.h"
 #include "platform/Transfer.h"
 #include "renvio/Products.h"
+#include "renvio/upgrade/SqliteFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,12 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QUuid>
 
-#include <filesystem>
 #include <system_error>
 
 namespace package {
@@ -36,18 +34,14 @@ QString temporaryBeside(const QString& file) {
            QStringLiteral(".tmp");
 }
 
-// Renames over an existing file in one step; the error is empty when it worked.
-std::error_code renameOver(const QString& from, const QString& to) {
-    std::error_code code;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
-                            std::filesystem::path(QFile::encodeName(to).toStdString()), code);
-    return code;
-}
-bool renameOver(const QString& from, const QString& to, QString* error) {
-    const std::error_code code = renameOver(from, to);
-    if (code)
-        *error = QString::fromLocal8Bit(code.message());
-    return !code;
+// Puts a finished file in the place of the destination in one step; the file goes when it cannot.
+void putInPlace(const QString& finished, const QString& destination) {
+    if (const std::error_code error = renameOver(finished, destination)) {
+        QFile::remove(finished);
+        throw Error(QStringLiteral("não foi possível gravar %1: %2")
+                        .arg(QDir::toNativeSeparators(destination),
+                             QString::fromLocal8Bit(error.message())));
+    }
 }
 
 // Copies a file and then puts it in the place of the destination.
@@ -58,43 +52,21 @@ void copyOver(const QString& source, const QString& destination) {
         throw Error(QStringLiteral("não foi possível copiar %1 para %2: %3")
                         .arg(QDir::toNativeSeparators(source),
                              QDir::toNativeSeparators(destination), in.errorString()));
-    QString why;
-    if (!renameOver(partial, destination, &why)) {
-        QFile::remove(partial);
-        throw Error(QStringLiteral("não foi possível gravar %1: %2")
-                        .arg(QDir::toNativeSeparators(destination), why));
-    }
+    putInPlace(partial, destination);
 }
 
 // A consistent copy of a database, even while another program writes it: the engine writes the
 // copy from one read transaction.
 void copyDatabaseOver(const QString& source, const QString& destination) {
     const QString partial = temporaryBeside(destination);
-    const QString name = QStringLiteral("renvio-backup-") + QUuid::createUuid().toString();
-    QString failure;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(source);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=15000"));
-        if (!db.open()) {
-            failure = db.lastError().text();
-        } else {
-            QSqlQuery copy(db);
-            copy.prepare(QStringLiteral("VACUUM INTO ?"));
-            copy.addBindValue(partial);
-            if (!copy.exec())
-                failure = copy.lastError().text();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    if (failure.isEmpty() && !renameOver(partial, destination, &failure))
-        failure = QStringLiteral("não foi possível gravar %1: %2")
-                      .arg(QDir::toNativeSeparators(destination), failure);
-    if (!failure.isEmpty()) {
+    try {
+        SqliteFile(source, SqliteFile::Mode::ReadOnly)
+            .exec(QStringLiteral("VACUUM INTO ?"), {partial});
+        putInPlace(partial, destination);
+    } catch (const Error& e) {
         QFile::remove(partial);
         throw Error(QStringLiteral("não foi possível copiar %1: %2")
-                        .arg(QDir::toNativeSeparators(source), failure));
+                        .arg(QDir::toNativeSeparators(source), e.message()));
     }
 }
 
@@ -257,9 +229,8 @@ void copyUnpackedFiles(const QString& folder, const Log& log) {
         unpacked.exists() ? unpacked.entryList(QDir::Files | QDir::Hidden) : QStringList();
     for (const QString& name : files) {
         try {
-            copyOver(unpacked.filePath(name), folder + name);
             // The copy keeps the permissions of the unpacked file (an executable stays one).
-            QFile::setPermissions(folder + name, QFile::permissions(unpacked.filePath(name)));
+            copyOver(unpacked.filePath(name), folder + name);
         } catch (const Error& e) {
             log(QStringLiteral("Erro ao copiar arquivo: ") + e.message());
         }
