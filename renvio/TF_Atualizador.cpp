@@ -332,8 +332,9 @@ void TF_Atualizador::TimeChecTimer() {
     Log(QStringLiteral("Tabelas são Locais..."));
     Gauge1->setValue(100);
     Log(QStringLiteral("Verificando tipo de sistema.."));
-    LocalizarExeNoDiretorio();
-    if (const Product* found = ::LocalizarExeNoDiretorio(app::folder()))
+    const Product* found = ::LocalizarExeNoDiretorio(app::folder());
+    NomeExecutavel = found ? found->executable : QString();
+    if (found)
         selectOrigin(found->originIndex);
     else
         Messages::instance().information(
@@ -401,8 +402,7 @@ void TF_Atualizador::AtualizarSistema() {
     try {
         PNtop->setText(QStringLiteral("Atualizando Banco de Dados"));
         Gauge1->setValue(5);
-        NomeExecutavel = LocalizarExeNoDiretorio();
-        ExecutavelChamador = NomeExecutavel;
+        ExecutavelChamador = LocalizarExeNoDiretorio();
         Gauge1->setValue(8);
         if (ExecutavelChamador.isEmpty()) {
             Log(QStringLiteral("Erro: Nenhum executável chamador identificado."));
@@ -429,22 +429,22 @@ void TF_Atualizador::AtualizarSistema() {
             package::BaixarArquivoViaHTTP(DiretorioFTP + QStringLiteral("/Atualizacao.rar"),
                                           app::path(QStringLiteral("Atualizacao.rar")));
             Gauge1->setValue(85);
-            DescompactarAtualizacao();
+            const bool unpacked = DescompactarAtualizacao();
             Gauge1->setValue(93);
             pause(1000ms);
-            if (unpacked_) {
+            if (unpacked) {
                 BTcopiaClick();
-            } else {
-                Log(QStringLiteral("O pacote não foi instalado: o executável atual foi mantido."));
-            }
-            Gauge1->setValue(97);
-            Gauge1->setValue(100);
-            if (unpacked_)
+                Gauge1->setValue(97);
+                Gauge1->setValue(100);
                 Log(QStringLiteral("Descompactação concluída.."));
-            pause(1000ms);
-            if (unpacked_) {
+                pause(1000ms);
                 SubstituirExecutavel();
                 Log(QStringLiteral("Substituindo executável.."));
+            } else {
+                // A package that did not unpack whole installs nothing.
+                Log(QStringLiteral("O pacote não foi instalado: o executável atual foi mantido."));
+                Gauge1->setValue(100);
+                pause(1000ms);
             }
             pause(1000ms);
             Gauge1->hide();
@@ -478,9 +478,9 @@ void TF_Atualizador::CriarBackup() {
     package::CriarBackup(app::folder(), NomeExecutavel, [this](const QString& l) { Log(l); });
 }
 
-void TF_Atualizador::DescompactarAtualizacao() {
-    unpacked_ = package::DescompactarAtualizacao(app::folder(), NomeExecutavel,
-                                                 [this](const QString& l) { Log(l); });
+bool TF_Atualizador::DescompactarAtualizacao() {
+    return package::DescompactarAtualizacao(app::folder(), NomeExecutavel,
+                                            [this](const QString& l) { Log(l); });
 }
 
 void TF_Atualizador::BTcopiaClick() {
@@ -519,12 +519,12 @@ void TF_Atualizador::VerificarBanco() {
     process.setProcessChannelMode(QProcess::MergedChannels);
     // The report is read line by line as it comes, however the program cuts its writes.
     QStringDecoder decoder(QStringDecoder::Utf8);
-    QString pending;
-    const auto fileLines = [&](bool all) {
-        qsizetype end;
-        while ((end = pending.indexOf(QLatin1Char('\n'))) >= 0 || (all && !pending.isEmpty())) {
-            QString line = end >= 0 ? pending.left(end) : pending;
-            pending.remove(0, end >= 0 ? end + 1 : pending.size());
+    QString pending; // the start of a line whose end has not come yet
+    const auto fileLines = [&](bool ended) {
+        pending += decoder.decode(process.readAll());
+        QStringList lines = pending.split(QLatin1Char('\n'));
+        pending = ended ? QString() : lines.takeLast();
+        for (QString& line : lines) {
             line.remove(QLatin1Char('\r'));
             if (line.isEmpty())
                 continue;
@@ -533,14 +533,10 @@ void TF_Atualizador::VerificarBanco() {
             ProcessarLinha(line);
         }
     };
-    connect(&process, &QProcess::readyRead, this, [&] {
-        pending += decoder.decode(process.readAll());
-        fileLines(false);
-    });
+    connect(&process, &QProcess::readyRead, this, [&] { fileLines(false); });
     if (!runWhilePainting(process))
         throw Error(QStringLiteral("Falha ao executar %1: %2")
                         .arg(QDir::toNativeSeparators(process.program()), process.errorString()));
-    pending += decoder.decode(process.readAll());
     fileLines(true);
 
     Log(QStringLiteral("Atualização concluída!"));

@@ -44,7 +44,8 @@ public:
     bool VersaoMaior(const QString& servidor, const QString& local);
     void AtualizarSistema();
     void CriarBackup();
-    void DescompactarAtualizacao();
+    // Whether the package was unpacked whole: only then are its files installed.
+    bool DescompactarAtualizacao();
     void SubstituirExecutavel();
     void VerificarBanco();
     void ProcessarLinha(const QString& line);
@@ -90,9 +91,6 @@ private:
     void selectOrigin(int index);
     void pause(std::chrono::milliseconds nominal);
     void endApplication();
-    // Whether the last unpacking worked: only then are its files copied and the executable
-    // replaced.
-    bool unpacked_ = false;
     FormActivation* activation_ = nullptr;
     ProgramWide<TF_Atualizador> programWide_{F_Atualizador, this};
 };

@@ -47,9 +47,9 @@ QStringList CheckLinkedTables(const QString& database) {
     QDir programFolder = QFileInfo(database).absoluteDir();
     programFolder.cdUp();
     const IniFile baseServ(programFolder.filePath(QStringLiteral("BaseServ.ini")));
-    const bool workstation = baseServ.exists() && baseServ.readString(QStringLiteral("Conexao"),
-                                                                      QStringLiteral("Modo")) ==
-                                                      QStringLiteral("estação");
+    const bool workstation =
+        baseServ.readString(QStringLiteral("Conexao"), QStringLiteral("Modo")) ==
+        QStringLiteral("estação");
     QStringList lines;
     if (!workstation) {
         for (const Table& t : tablesOf(database))

@@ -28,13 +28,8 @@ bool EhTabelaVinculadaViaVB(const QString& probe, const QString& database, const
         log(QStringLiteral("Arquivo de saída não foi criado: ") + QDir::toNativeSeparators(output));
         return false;
     }
-    const QString wanted = QStringLiteral("VINCULADA: ") + table;
-    const QStringList lines = QString::fromUtf8(report.readAll()).split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (line == wanted)
-            return true;
-    }
-    return false;
+    // Whole lines: "VINCULADA: TB_X" does not stand for TB_XY.
+    QString text = QString::fromUtf8(report.readAll());
+    text.remove(QLatin1Char('\r'));
+    return text.split(QLatin1Char('\n')).contains(QStringLiteral("VINCULADA: ") + table);
 }
