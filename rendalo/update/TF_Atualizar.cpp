@@ -71,7 +71,6 @@ void setInternetCheck(std::function<bool()> check) {
 
 TF_Atualizar::TF_Atualizar(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("F_Atualizar"));
-    setAttribute(Qt::WA_DeleteOnClose);
     BTverifVersao = new QPushButton(QStringLiteral("iniciar"), this);
     BTverifVersao->setObjectName(QStringLiteral("BTverifVersao"));
     connect(BTverifVersao, &QPushButton::clicked, this, [this] { BTverifVersaoClick(); });

@@ -13,8 +13,7 @@ class TF_Atualizar;
 extern TF_Atualizar* F_Atualizar;
 
 // Hosts the refresh of the local version file VersaoFTP.ini from the maker's FTP server. It is
-// never shown: start-up creates it, runs its start button's handler and frees it. Closing it
-// frees it too.
+// never shown: start-up creates it, runs its start button's handler and frees it.
 class TF_Atualizar : public QWidget {
     Q_OBJECT
 public:

@@ -54,10 +54,8 @@ void startUpdater() {
 void checkAtStartup() {
     if (settings::readVizora(QStringLiteral("RENVIO")) != QStringLiteral("s"))
         return;
-    const IniFile published(settings::versaoFtpPath());
-    const QString numero = published.exists() ? published.readString(QStringLiteral("VersaoID"),
-                                                                     QStringLiteral("Numero"))
-                                              : QString();
+    const QString numero = IniFile(settings::versaoFtpPath())
+                               .readString(QStringLiteral("VersaoID"), QStringLiteral("Numero"));
     if (numero != ownVersionText())
         startUpdater();
     // The windows keep painting while the program waits, but take no input.
