@@ -49,11 +49,8 @@ void TestPlatformCore::messagesWithoutWindowsGoToTheLog() {
 void TestPlatformCore::iniReadsWithoutRegardToCase() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("BaseServ.ini"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("\xEF\xBB\xBF[ACESSO]\r\nBANCO = C:\\Rendalo\\ \r\n; "
-               "comment\r\n[conexao]\r\nmodo=servidor\r\n");
-    file.close();
+    writeFile(path, "\xEF\xBB\xBF[ACESSO]\r\nBANCO = C:\\Rendalo\\ \r\n; "
+                    "comment\r\n[conexao]\r\nmodo=servidor\r\n");
     IniFile ini(path);
     QCOMPARE(ini.readString(QStringLiteral("acesso"), QStringLiteral("banco")),
              QStringLiteral("C:\\Rendalo\\"));
@@ -72,10 +69,7 @@ void TestPlatformCore::iniReadsWithoutRegardToCase() {
 void TestPlatformCore::iniWritesKeepOrderCommentsAndOtherKeys() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Vizora.ini"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("; settings\n[LOGO]\nTEXTO=a.jpg\n\n[ONLINE]\nTexto=0\n[EXTRA]\nX=1\n");
-    file.close();
+    writeFile(path, "; settings\n[LOGO]\nTEXTO=a.jpg\n\n[ONLINE]\nTexto=0\n[EXTRA]\nX=1\n");
     IniFile ini(path);
     ini.writeString(QStringLiteral("online"), QStringLiteral("TEXTO"), QStringLiteral("3"));
     ini.writeString(QStringLiteral("LOGO"), QStringLiteral("OUTRA"), QStringLiteral("b"));
@@ -89,10 +83,7 @@ void TestPlatformCore::iniWritesKeepOrderCommentsAndOtherKeys() {
 void TestPlatformCore::iniKeepsTheFilesLineEnds() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Vizora.ini"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[ONLINE]\r\nTEXTO=0\r\n");
-    file.close();
+    writeFile(path, "[ONLINE]\r\nTEXTO=0\r\n");
     IniFile(path).writeString(QStringLiteral("ONLINE"), QStringLiteral("TEXTO"),
                               QStringLiteral("1"));
     QCOMPARE(CoreTestApp::readFile(path), QStringLiteral("[ONLINE]\r\nTEXTO=1\r\n"));
@@ -128,10 +119,7 @@ void TestPlatformCore::iniKeepsNonLatinText() {
 void TestPlatformCore::iniReadsAWindowsCodePageFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("BaseServ.ini"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[Conexao]\r\nModo=esta\xE7\xE3o\r\n");
-    file.close();
+    writeFile(path, "[Conexao]\r\nModo=esta\xE7\xE3o\r\n");
     QCOMPARE(IniFile(path).readString(QStringLiteral("Conexao"), QStringLiteral("Modo")),
              QStringLiteral("estação"));
 }

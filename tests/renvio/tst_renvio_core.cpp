@@ -22,12 +22,6 @@ QStringList texts(std::initializer_list<const char*> items) {
     return list;
 }
 
-void writeFile(const QString& path, const QString& text) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(text.toUtf8());
-}
-
 } // namespace
 
 class TestRenvioCore : public QObject {
@@ -249,8 +243,8 @@ void TestRenvioCore::merge() {
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("Vizora_MEI.ini"));
     const QString target = dir.filePath(QStringLiteral("Vizora.ini"));
-    writeFile(source, tpl);
-    writeFile(target, before);
+    writeFile(source, tpl.toUtf8());
+    writeFile(target, before.toUtf8());
 
     QStringList logged;
     const bool changed =
@@ -266,7 +260,8 @@ void TestRenvioCore::mergeCreatesAMissingDestination() {
     const QString source = dir.filePath(QStringLiteral("Vizora_MEI.ini"));
     const QString target = dir.filePath(QStringLiteral("Vizora.ini"));
     writeFile(source, QStringLiteral("[LOGO]\nTEXTO=LOGO/LogoVion6.jpg\n[RENVIO]\nTEXTO=s\n"
-                                     "[ASSISTENTE]\nTEXTO=\n"));
+                                     "[ASSISTENTE]\nTEXTO=\n")
+                          .toUtf8());
     QStringList logged;
     QVERIFY(AtualizarINISeMaior(source, target, true, [&](const QString& l) { logged << l; }));
     QCOMPARE(logged, (texts({"Criou LOGO\\TEXTO = LOGO/LogoVion6.jpg", "Criou RENVIO\\TEXTO = s",
@@ -302,9 +297,9 @@ void TestRenvioCore::mergeRefusesMissingFiles() {
     const QString source = dir.filePath(QStringLiteral("Vizora_MEI.ini"));
     const QString target = dir.filePath(QStringLiteral("Vizora.ini"));
     if (sourceThere)
-        writeFile(source, QStringLiteral("[A]\nK=1\n"));
+        writeFile(source, "[A]\nK=1\n");
     if (targetThere)
-        writeFile(target, QStringLiteral("[A]\nK=0\n"));
+        writeFile(target, "[A]\nK=0\n");
     try {
         AtualizarINISeMaior(source, target, create);
         QFAIL("no error raised");
@@ -322,8 +317,8 @@ void TestRenvioCore::mergeThatCannotSaveLeavesTheDestination() {
     QVERIFY(QDir().mkpath(folder));
     const QString source = folder + QStringLiteral("/Vizora_MEI.ini");
     const QString target = folder + QStringLiteral("/Vizora.ini");
-    writeFile(source, QStringLiteral("[A]\nK=s\nL=2\n"));
-    writeFile(target, QStringLiteral("[A]\nK=n\n"));
+    writeFile(source, "[A]\nK=s\nL=2\n");
+    writeFile(target, "[A]\nK=n\n");
 
     OrdinaryUserFiles files;
     files.allow(dir.path());
@@ -368,7 +363,7 @@ void TestRenvioCore::productFoundInTheFolder() {
     QFETCH(QString, product);
     QTemporaryDir folder;
     for (const QString& file : files)
-        writeFile(folder.filePath(file), QStringLiteral("programa"));
+        writeFile(folder.filePath(file), "programa");
     for (const QString& name : folders)
         QVERIFY(QDir(folder.path()).mkdir(name));
     const Product* found = LocalizarExeNoDiretorio(folder.path());

@@ -228,9 +228,7 @@ void TestRenvioHelpers::probeWithoutADatabase() {
     CoreTestApp app;
     QVERIFY(QFile::remove(app.databasePath()));
     if (kind == QStringLiteral("text")) {
-        QFile file(app.databasePath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("isto não é um banco de dados\n");
+        writeFile(app.databasePath(), "isto não é um banco de dados\n");
     }
     if (kind == QStringLiteral("workstation")) {
         IniFile ini(app.path(QStringLiteral("BaseServ.ini")));
@@ -354,10 +352,9 @@ void TestRenvioHelpers::upgradeRefusesAnUnsoundReference() {
     const QString reference = app.path(QStringLiteral("Base/BaseOrigemMEI.mdb"));
     app.sql(QStringLiteral("INSERT INTO TB_MEI_NFS (NUMERO_NF) VALUES ('77')"));
     if (kind == QStringLiteral("text") || kind == QStringLiteral("empty")) {
-        QFile file(reference);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        if (kind == QStringLiteral("text"))
-            file.write("<html>404 Not Found</html>\n");
+        writeFile(reference, kind == QStringLiteral("text")
+                                 ? QByteArray("<html>404 Not Found</html>\n")
+                                 : QByteArray());
     } else if (kind == QStringLiteral("damaged")) {
         createDatabase(reference);
         execOn(reference, {QStringLiteral("CREATE TABLE TB_NOVA (ID INTEGER)")});
