@@ -12,7 +12,6 @@
 #include "rendalo/update/UpdateCheck.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -24,16 +23,7 @@ namespace {
 constexpr double kOffTargetMs = 1.0;
 
 std::vector<double> measure(int iterations) {
-    std::vector<double> ms;
-    ms.reserve(static_cast<std::size_t>(iterations));
-    for (int i = 0; i < iterations + 20; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        update::checkAtStartup();
-        if (i >= 20)
-            ms.push_back(bench::elapsedMs(clock));
-    }
-    return ms;
+    return bench::measure(iterations, 20, [](int) { update::checkAtStartup(); });
 }
 
 void report(const char* what, const std::vector<double>& ms, double less = 0) {
