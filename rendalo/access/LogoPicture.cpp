@@ -5,8 +5,6 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
-#include <algorithm>
-
 QImage decodeLogo(const QString& file, logo::Decoder decoder) {
     QByteArray format;
     switch (decoder) {
@@ -76,9 +74,7 @@ void prepareLogo(LogoWork& work) {
         return;
     }
     const QSize size = logo::fittedSize(work.Bmp.size());
-    if (size != work.Bmp.size())
-        work.Proporcao = std::min(double(logo::MaxSize.width()) / work.Bmp.width(),
-                                  double(logo::MaxSize.height()) / work.Bmp.height());
+    work.Proporcao = logo::scaleFactor(work.Bmp.size());
     work.NovoLargura = size.width();
     work.NovoAltura = size.height();
     work.BmpRedimensionado = reducedLogo(work.Bmp);
@@ -86,8 +82,7 @@ void prepareLogo(LogoWork& work) {
     work.outcome = work.Jpg.isEmpty() ? LogoWork::Outcome::NotWritten : LogoWork::Outcome::Saved;
 }
 
-void tratarLogo(LogoWork& work) {
-    prepareLogo(work);
+void saveLogo(LogoWork& work) {
     if (work.outcome == LogoWork::Outcome::Saved && !saveReplacing(work.CaminhoDestino, work.Jpg))
         work.outcome = LogoWork::Outcome::NotWritten;
 }

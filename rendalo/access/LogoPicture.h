@@ -44,5 +44,6 @@ bool saveReplacing(const QString& path, const QByteArray& bytes);
 // Decodes, reduces and encodes the chosen file into the record; saving is left to the caller
 // (Saved here means ready to save).
 void prepareLogo(LogoWork& work);
-// prepareLogo, then saveReplacing into CaminhoDestino.
-void tratarLogo(LogoWork& work);
+// Saves a prepared record's JPEG into CaminhoDestino with saveReplacing; a record that cannot be
+// written becomes NotWritten. A record that is not ready to save is left as it is.
+void saveLogo(LogoWork& work);
