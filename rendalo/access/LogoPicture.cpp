@@ -33,13 +33,6 @@ QImage decodeLogo(const QString& file, logo::Decoder decoder) {
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage reducedLogo(const QImage& picture) {
-    const QSize size = logo::fittedSize(picture.size());
-    if (size == picture.size())
-        return picture;
-    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
 QByteArray encodeJpeg(const QImage& picture, int quality) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -77,7 +70,10 @@ void prepareLogo(LogoWork& work) {
     work.Proporcao = logo::scaleFactor(work.Bmp.size());
     work.NovoLargura = size.width();
     work.NovoAltura = size.height();
-    work.BmpRedimensionado = reducedLogo(work.Bmp);
+    // Drawn stretched onto a picture of the fitted size; the picture itself when it fits.
+    work.BmpRedimensionado = size == work.Bmp.size() ? work.Bmp
+                                                     : work.Bmp.scaled(size, Qt::IgnoreAspectRatio,
+                                                                       Qt::SmoothTransformation);
     work.Jpg = encodeJpeg(work.BmpRedimensionado);
     work.outcome = work.Jpg.isEmpty() ? LogoWork::Outcome::NotWritten : LogoWork::Outcome::Saved;
 }

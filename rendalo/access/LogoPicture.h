@@ -32,9 +32,6 @@ struct LogoWork {
 
 // The file read with the decoder its type names; a null picture when it cannot be read.
 QImage decodeLogo(const QString& file, logo::Decoder decoder);
-// The picture drawn stretched onto a picture of the fitted size (the picture itself when it
-// fits).
-QImage reducedLogo(const QImage& picture);
 // The picture as JPEG of the given quality; empty when it cannot be encoded.
 QByteArray encodeJpeg(const QImage& picture, int quality = logo::JpegQuality);
 // Replaces the file with the bytes in one step: the file holds either its old contents or all
