@@ -5,8 +5,6 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
-#include <algorithm>
-
 QImage decodeLogo(const QString& file, logo::Decoder decoder) {
     QByteArray format;
     switch (decoder) {
@@ -33,13 +31,6 @@ QImage decodeLogo(const QString& file, logo::Decoder decoder) {
     if (picture.isNull())
         return {};
     return picture.convertToFormat(QImage::Format_RGB32);
-}
-
-QImage reducedLogo(const QImage& picture) {
-    const QSize size = logo::fittedSize(picture.size());
-    if (size == picture.size())
-        return picture;
-    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QByteArray encodeJpeg(const QImage& picture, int quality) {
@@ -76,18 +67,18 @@ void prepareLogo(LogoWork& work) {
         return;
     }
     const QSize size = logo::fittedSize(work.Bmp.size());
-    if (size != work.Bmp.size())
-        work.Proporcao = std::min(double(logo::MaxSize.width()) / work.Bmp.width(),
-                                  double(logo::MaxSize.height()) / work.Bmp.height());
+    work.Proporcao = logo::scaleFactor(work.Bmp.size());
     work.NovoLargura = size.width();
     work.NovoAltura = size.height();
-    work.BmpRedimensionado = reducedLogo(work.Bmp);
+    // Drawn stretched onto a picture of the fitted size; the picture itself when it fits.
+    work.BmpRedimensionado = size == work.Bmp.size() ? work.Bmp
+                                                     : work.Bmp.scaled(size, Qt::IgnoreAspectRatio,
+                                                                       Qt::SmoothTransformation);
     work.Jpg = encodeJpeg(work.BmpRedimensionado);
     work.outcome = work.Jpg.isEmpty() ? LogoWork::Outcome::NotWritten : LogoWork::Outcome::Saved;
 }
 
-void tratarLogo(LogoWork& work) {
-    prepareLogo(work);
+void saveLogo(LogoWork& work) {
     if (work.outcome == LogoWork::Outcome::Saved && !saveReplacing(work.CaminhoDestino, work.Jpg))
         work.outcome = LogoWork::Outcome::NotWritten;
 }

@@ -32,9 +32,6 @@ struct LogoWork {
 
 // The file read with the decoder its type names; a null picture when it cannot be read.
 QImage decodeLogo(const QString& file, logo::Decoder decoder);
-// The picture drawn stretched onto a picture of the fitted size (the picture itself when it
-// fits).
-QImage reducedLogo(const QImage& picture);
 // The picture as JPEG of the given quality; empty when it cannot be encoded.
 QByteArray encodeJpeg(const QImage& picture, int quality = logo::JpegQuality);
 // Replaces the file with the bytes in one step: the file holds either its old contents or all
@@ -44,5 +41,6 @@ bool saveReplacing(const QString& path, const QByteArray& bytes);
 // Decodes, reduces and encodes the chosen file into the record; saving is left to the caller
 // (Saved here means ready to save).
 void prepareLogo(LogoWork& work);
-// prepareLogo, then saveReplacing into CaminhoDestino.
-void tratarLogo(LogoWork& work);
+// Saves a prepared record's JPEG into CaminhoDestino with saveReplacing; a record that cannot be
+// written becomes NotWritten. A record that is not ready to save is left as it is.
+void saveLogo(LogoWork& work);

@@ -54,11 +54,17 @@ int roundHalfEven(double value) {
     return static_cast<int>(rounded);
 }
 
-QSize fittedSize(const QSize& size) {
+double scaleFactor(const QSize& size) {
     if (size.width() <= MaxSize.width() && size.height() <= MaxSize.height())
+        return 1.0;
+    return std::min(double(MaxSize.width()) / size.width(),
+                    double(MaxSize.height()) / size.height());
+}
+
+QSize fittedSize(const QSize& size) {
+    const double proporcao = scaleFactor(size);
+    if (proporcao == 1.0)
         return size;
-    const double proporcao =
-        std::min(double(MaxSize.width()) / size.width(), double(MaxSize.height()) / size.height());
     return {roundHalfEven(size.width() * proporcao), roundHalfEven(size.height() * proporcao)};
 }
 

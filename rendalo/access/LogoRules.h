@@ -30,8 +30,10 @@ QString refusalMessage(const QString& extensao);
 
 // Halves go to the even neighbour (178.5 gives 178, 179.5 gives 180).
 int roundHalfEven(double value);
-// The picture's own size when it fits MaxSize, else the size scaled by the smaller of the two
-// ratios, each side rounded with roundHalfEven.
+// 1 for a picture that fits MaxSize, else the smaller of the two ratios MaxSize / size.
+double scaleFactor(const QSize& size);
+// The picture's own size when it fits MaxSize, else the size scaled by scaleFactor, each side
+// rounded with roundHalfEven.
 QSize fittedSize(const QSize& size);
 
 // The folder LOGO of the application folder, and the logo file in it.

@@ -356,9 +356,7 @@ void TF_DadosCadastrais::TratarESalvarFoto(const QString& arquivo) {
     auto task = QtConcurrent::run([work = std::move(work), window]() mutable {
         prepareLogo(work);
         QMutexLocker order(&saveOrder());
-        if (work.outcome == LogoWork::Outcome::Saved &&
-            !saveReplacing(work.CaminhoDestino, work.Jpg))
-            work.outcome = LogoWork::Outcome::NotWritten;
+        saveLogo(work);
         QMetaObject::invokeMethod(
             qApp,
             [work = std::move(work), window] {

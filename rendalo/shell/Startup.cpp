@@ -112,11 +112,9 @@ int runRendalo(QApplication& application, const std::function<void(TF_Iniciar*)>
     // The computer that holds the database copies it at the day's first start.
     if (!app::terminated() && dataModule && backup::holdsDatabase(*dataModule))
         backup::dailyCopy(dataModule->Con, Clock::now());
-    {
-        // Shown even when termination was requested: its activation runs, and then the modal
-        // display ends without the close handler.
-        execModal(new TF_Splash);
-    }
+    // Shown even when termination was requested: its activation runs, and then the modal display
+    // ends without the close handler.
+    execModal(new TF_Splash);
     if (app::terminated())
         return 0;
     // Queued before the window shows, so that it runs once the window is up and before the

@@ -92,11 +92,10 @@ TF_Assistente::TF_Assistente(QWidget* owner) : QDialog(owner) {
     frame::setTitleBar(this, frame::TitleButtons::None);
     frame::centreOn(this, frame::CentreOn::MainWindow);
     setFixedSize(632, 302);
+    frame::tooltipBackground(this);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
     pal.setColor(QPalette::WindowText, pal.color(QPalette::ToolTipText));
     setPalette(pal);
-    setAutoFillBackground(true);
 
     PNLusuario =
         page(IMGusuario, userPicture(kPicture), LBusuario,

@@ -584,10 +584,9 @@ void TF_Iniciar::AtualizaContadoresADO() {
 void TF_Iniciar::PERMISSAO() {
     // Backup copies replace the whole database: administrators and the default user, on the
     // computer that holds it.
-    BTcopias->setEnabled(
-        (pTipoPermisao == QStringLiteral("ADMINISTRADOR") || LBusu->text() == defaultUserName()) &&
-        DM && backup::holdsDatabase(*DM));
     const bool administrator = pTipoPermisao == QStringLiteral("ADMINISTRADOR");
+    BTcopias->setEnabled((administrator || LBusu->text() == defaultUserName()) && DM &&
+                         backup::holdsDatabase(*DM));
     if (!administrator && pTipoPermisao != QStringLiteral("OPERACIONAL"))
         return;
     STbarra->setPanelText(2, pTipoPermisao);
@@ -620,11 +619,7 @@ void TF_Iniciar::bindRevenueGrid() {
 void TF_Iniciar::atualizaReceitas() {
     bindRevenueGrid();
     const bool listed = guarded([this] {
-        bool ok = false;
-        const int year = ComboAno->currentText().toInt(&ok);
-        if (!ok)
-            throw Error(
-                QStringLiteral("'%1' não é um valor inteiro válido").arg(ComboAno->currentText()));
+        const int year = anoDoTexto(ComboAno->currentText());
         const bool byMonth = ComboPeriodo->currentIndex() != 0;
         openRevenueList(*DM, year, byMonth ? ComboPeriodo->currentText() : QString());
     });

@@ -598,9 +598,6 @@ void TestStartup::firstUseAssistant() {
     }
 }
 
-QTEST_MAIN(TestStartup)
-#include "tst_startup.moc"
-
 void TestStartup::loginEndsTheProgram_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QStringList>("messages");
@@ -647,3 +644,6 @@ void TestStartup::loginEndsTheProgram() {
     QVERIFY(F_Iniciar == nullptr && FrmAcesso == nullptr);
     QCOMPARE(t.messages().texts(), messages);
 }
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
