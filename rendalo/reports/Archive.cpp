@@ -22,7 +22,7 @@ ArchivedReport currentReport(const Dataset& row) {
 }
 } // namespace
 
-QString ArchivedReport::baseName() const {
+QString reportBaseName(const QString& periodo, const QString& ano) {
     return periodo + QLatin1Char('-') + ano;
 }
 
@@ -51,6 +51,10 @@ void openReportDocuments(TDM& dm, const QString& anoTexto, const QString& period
 
 void clearReportDocuments(TDM& dm) {
     dm.QRcompras->close();
+}
+
+QString reportsFolder() {
+    return app::path(QStringLiteral("DOC/Relatório Mensal"));
 }
 
 QString archivedReportFile(const QString& baseName) {

@@ -13,6 +13,9 @@ class TDM;
 // reports folder, found by name alone (period, "-", year, ".PDF"). Every function that reads the
 // database throws what the database throws.
 
+// The base name of a month's report file: the month text, "-" and the year text, "MARÇO-2024".
+QString reportBaseName(const QString& periodo, const QString& ano);
+
 // One issued report as the archive lists it.
 struct ArchivedReport {
     QString id;      // ID as text: the entry's caption
@@ -22,7 +25,7 @@ struct ArchivedReport {
     QString data;    // DATA as text (the Brazilian short date)
 
     // The base name of the report's file: "MARÇO-2024".
-    QString baseName() const;
+    QString baseName() const { return reportBaseName(periodo, ano); }
 };
 
 // The reports issued for a year (the year's text as chosen), in the order the database returns
@@ -35,6 +38,8 @@ void openReportDocuments(TDM& dm, const QString& anoTexto, const QString& period
 // Closes QRcompras: its grid shows nothing rather than whatever another window listed last.
 void clearReportDocuments(TDM& dm);
 
+// The reports folder: "DOC/Relatório Mensal" in the program's folder.
+QString reportsFolder();
 // Where the PDF of a report lies: the reports folder of the program, the base name and ".PDF".
 QString archivedReportFile(const QString& baseName);
 // The report's PDF when a file of that name lies in the reports folder; none when it is missing,

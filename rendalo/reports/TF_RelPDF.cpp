@@ -1,8 +1,8 @@
 #include "rendalo/reports/TF_RelPDF.h"
 
-#include "platform/Application.h"
 #include "platform/Error.h"
 #include "rendalo/data/DataModule.h"
+#include "rendalo/reports/Archive.h"
 #include "rendalo/reports/ReportPreview.h"
 
 #include <QDir>
@@ -26,20 +26,16 @@ TF_RelPDF::TF_RelPDF(MonthlyReportRequest request, QWidget* owner)
     setObjectName(QStringLiteral("F_RelPDF"));
 }
 
-QString TF_RelPDF::folder() {
-    return app::path(QStringLiteral("DOC/Relatório Mensal"));
-}
-
 QString TF_RelPDF::pdfPath(const QString& periodo, const QString& ano) {
-    return folder() + QLatin1Char('/') + periodo + QLatin1Char('-') + ano + QStringLiteral(".PDF");
+    return archivedReportFile(reportBaseName(periodo, ano));
 }
 
 QString TF_RelPDF::reportName() const {
-    return request_.periodo + QLatin1Char('-') + request_.ano;
+    return reportBaseName(request_.periodo, request_.ano);
 }
 
 void TF_RelPDF::FormCreate() {
-    const QString path = folder();
+    const QString path = reportsFolder();
     if (!QDir().mkpath(path))
         throw Error(QStringLiteral("Não foi possível criar a pasta \"%1\".")
                         .arg(QDir::toNativeSeparators(path)));

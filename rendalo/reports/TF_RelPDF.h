@@ -45,9 +45,8 @@ public:
     // "<month>-<year>": the file name without its extension.
     QString reportName() const;
 
-    // The folder of the issued reports and the PDF file of a period and year
-    // ("DOC/Relatório Mensal/MARÇO-2024.PDF" in the application folder).
-    static QString folder();
+    // The PDF file of a period and year ("DOC/Relatório Mensal/MARÇO-2024.PDF" in the
+    // application folder).
     static QString pdfPath(const QString& periodo, const QString& ano);
 
 private:

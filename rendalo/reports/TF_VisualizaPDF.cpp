@@ -203,7 +203,7 @@ void TF_VisualizaPDF::ListView1SelectItem() {
     const QString periodo = item->text(1);
     EDTitem->setText(item->text(0));
     EDTidList->setText(periodo);
-    pNomePDF = periodo + QLatin1Char('-') + item->text(2);
+    pNomePDF = reportBaseName(periodo, item->text(2));
     LBmes->setText(periodo);
     guarded([&] { openReportDocuments(*DM, ComboAno->currentText(), periodo); });
 }

@@ -10,7 +10,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
@@ -73,12 +72,7 @@ void chooseYear(QComboBox* combo, const QString& year) {
     combo->setCurrentIndex(index);
 }
 
-void writeFile(const QString& path) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("%PDF-1.4\n%%EOF\n");
-}
+const QByteArray kPdf("%PDF-1.4\n%%EOF\n");
 } // namespace
 
 class TestArchive : public QObject {
@@ -379,7 +373,7 @@ void TestArchive::visualizar() {
     addReport(7, periodo, 2024, 100000);
     const QString path = app_->path(diskPath);
     if (onDisk == QStringLiteral("file"))
-        writeFile(path);
+        writeFile(path, kPdf);
     else if (onDisk == QStringLiteral("folder"))
         QVERIFY(QDir().mkpath(path));
 
@@ -466,7 +460,7 @@ void TestArchive::deleting() {
     addReport(8, QStringLiteral("ABRIL"), 2024, 200000);
     const QString path = app_->path(diskPath);
     if (onDisk == QStringLiteral("file"))
-        writeFile(path);
+        writeFile(path, kPdf);
     else if (onDisk == QStringLiteral("folder"))
         QVERIFY(QDir().mkpath(path));
 

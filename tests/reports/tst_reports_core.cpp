@@ -12,7 +12,6 @@
 #include "tests/support/Fixtures.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
@@ -24,12 +23,7 @@ Money cents(qint64 n) {
     return Money::fromCents(n);
 }
 
-void writeFile(const QString& path) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("%PDF-1.4\n%%EOF\n");
-}
+const QByteArray kPdf("%PDF-1.4\n%%EOF\n");
 
 // "id periodo ano valor data" of each report, sorted (the list comes in the database's order).
 QStringList describe(const QList<ArchivedReport>& reports) {
@@ -74,11 +68,11 @@ private:
         recordReportIssue(*dm_, month, QString::number(year), day);
     }
     void addInvoice(const QString& numero, int ano, const QString& periodo) {
-        app_->sql(QStringLiteral("INSERT INTO TB_MEI_NFS (NUMERO_NF, FORNECEDOR, VALOR, ANO, "
-                                 "PERIODO) VALUES ('%1', 'FORNECEDOR', 100000, %2, '%3')")
-                      .arg(numero)
-                      .arg(ano)
-                      .arg(periodo));
+        fixtures::Invoice(numero)
+            .supplier(QStringLiteral("FORNECEDOR"))
+            .amount(cents(1000))
+            .month(periodo, ano)
+            .add(app_->databasePath());
     }
     QString reportPath(const QString& baseName) const {
         return app_->path(QStringLiteral("DOC/Relatório Mensal/") + baseName +
@@ -240,11 +234,11 @@ void TestReportsCore::deletingAReport() {
     issue(QStringLiteral("ABRIL"), 2024, QDate(2024, 5, 2));
     const QString path = app_->path(diskPath);
     if (onDisk == QStringLiteral("file"))
-        writeFile(path);
+        writeFile(path, kPdf);
     else if (onDisk == QStringLiteral("folder"))
         QVERIFY(QDir().mkpath(path));
     const QString other = reportPath(QStringLiteral("ABRIL-2024"));
-    writeFile(other);
+    writeFile(other, kPdf);
 
     const ReportDeletion deletion = deleteArchivedReport(*dm_, id, baseName);
     QCOMPARE(deletion.found, found);

@@ -155,15 +155,7 @@ void TestInvoices::clickRow(TF_NFcompras* w, const QString& numero) {
 }
 
 void TestInvoices::searchByNumber_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("found");
-    QTest::newRow("contained anywhere")
-        << QStringLiteral("12")
-        << QStringList{QStringLiteral("12"), QStringLiteral("112"), QStringLiteral("A12-3")};
-    QTest::newRow("letters ignore case")
-        << QStringLiteral("a12") << QStringList{QStringLiteral("A12-3")};
-    QTest::newRow("nothing") << QStringLiteral("999") << QStringList{};
-    QTest::newRow("a quote is only text") << QStringLiteral("1'2") << QStringList{};
+    invoiceNumberSearches();
 }
 
 void TestInvoices::searchByNumber() {

@@ -10,12 +10,8 @@
 #include "tests/support/CoreTestSupport.h"
 #include "tests/support/Fixtures.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <memory>
 
@@ -35,10 +31,10 @@ QString describe(const Counts& counts) {
 }
 
 void addReport(const CoreTestApp& app, const QString& periodo, int ano) {
-    app.sql(QStringLiteral("INSERT INTO TB_MEI_RELATORIO (PERIODO, ANO, VALOR, DATA) VALUES ('%1', "
-                           "%2, 1000000, '%2-02-10')")
-                .arg(periodo)
-                .arg(ano));
+    fixtures::MonthReport(periodo, ano)
+        .amount(Money::fromCents(10000))
+        .issued(QDate(ano, 2, 10))
+        .add(app.databasePath());
 }
 
 void addUser(const CoreTestApp& app, const QString& nome, const QString& senha,
@@ -54,16 +50,12 @@ void addUser(const CoreTestApp& app, const QString& nome, const QString& senha,
 
 void addInvoice(const CoreTestApp& app, const QString& numero, const QString& fornecedor,
                 const QString& tipo = QStringLiteral("entrada"),
-                const QString& vendaServ = QStringLiteral("venda"), const QString& data = {}) {
-    Database db;
-    db.open(app.databasePath());
-    db.exec(QStringLiteral("INSERT INTO TB_MEI_NFS (NUMERO_NF, FORNECEDOR, TIPO, VENDA_SERV, DATA, "
-                           "VALOR) VALUES (:n, :f, :t, :v, :d, 100000)"),
-            {{QStringLiteral("n"), numero},
-             {QStringLiteral("f"), fornecedor},
-             {QStringLiteral("t"), tipo},
-             {QStringLiteral("v"), vendaServ},
-             {QStringLiteral("d"), data.isEmpty() ? QVariant() : data}});
+                const QString& vendaServ = QStringLiteral("venda"), const QDate& data = {}) {
+    fixtures::Invoice invoice(numero);
+    invoice.supplier(fornecedor).kind(tipo, vendaServ).amount(Money::fromCents(1000));
+    if (data.isValid())
+        invoice.date(data);
+    invoice.add(app.databasePath());
 }
 
 // One stored invoice's columns by name; empty when there is no invoice of that number.
@@ -316,15 +308,7 @@ void TestServices::defaultUserIsAddedOnceAndLogsIn() {
 }
 
 void TestServices::searchByNumber_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("found");
-    QTest::newRow("contained anywhere")
-        << QStringLiteral("12")
-        << QStringList{QStringLiteral("12"), QStringLiteral("112"), QStringLiteral("A12-3")};
-    QTest::newRow("letters ignore case")
-        << QStringLiteral("a12") << QStringList{QStringLiteral("A12-3")};
-    QTest::newRow("nothing") << QStringLiteral("999") << QStringList{};
-    QTest::newRow("a quote is only text") << QStringLiteral("1'2") << QStringList{};
+    invoiceNumberSearches();
     // Empty: every invoice, by supplier name.
     QTest::newRow("empty: all by supplier")
         << QString()
@@ -456,7 +440,7 @@ void TestServices::changeStoredInvoice() {
     QFETCH(QString, storedVendaServ);
     addInvoice(*app_, QStringLiteral("5"), QStringLiteral("ANA"));
     addInvoice(*app_, QStringLiteral("6"), QStringLiteral("BRUNO"), tipo, vendaServ,
-               QStringLiteral("2024-02-29"));
+               QDate(2024, 2, 29));
     searchInvoices(*dm_, QStringLiteral("6"));
     selectListedInvoice(*dm_);
 

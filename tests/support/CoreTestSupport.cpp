@@ -201,6 +201,18 @@ QByteArray readBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+void invoiceNumberSearches() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("contained anywhere")
+        << QStringLiteral("12")
+        << QStringList{QStringLiteral("12"), QStringLiteral("112"), QStringLiteral("A12-3")};
+    QTest::newRow("letters ignore case")
+        << QStringLiteral("a12") << QStringList{QStringLiteral("A12-3")};
+    QTest::newRow("nothing") << QStringLiteral("999") << QStringList{};
+    QTest::newRow("a quote is only text") << QStringLiteral("1'2") << QStringList{};
+}
+
 void connectDataModule(CoreTestApp& app, std::unique_ptr<TDM>& dm) {
     app.writeBaseServ(QStringLiteral("servidor"));
     dm = std::make_unique<TDM>();

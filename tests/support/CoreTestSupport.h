@@ -80,6 +80,11 @@ void writeFile(const QString& path, const QByteArray& bytes);
 // The file's bytes; an empty array when it cannot be read.
 QByteArray readBytes(const QString& path);
 
+// The cases of the invoice register's search by number, as a QTest data table: the text searched
+// ("text") and the numbers found ("found", in any order), among invoices numbered 12, 21, 112,
+// A12-3 and 1-2. A search by a text that is not empty finds the numbers that contain it.
+void invoiceNumberSearches();
+
 // The program's data module connected to the test folder's database as a server ("servidor" in
 // BaseServ.ini), without any window. Fails the test when the database does not connect.
 void connectDataModule(CoreTestApp& app, std::unique_ptr<TDM>& dm);
