@@ -396,15 +396,17 @@ std::optional<LastAttempt> lastAttempt() {
     return attempt;
 }
 
+QString whenText(const QDateTime& moment) {
+    return br::date(moment.date()) + QLatin1Char(' ') + moment.toString(QStringLiteral("HH:mm"));
+}
+
 QString statusText() {
     if (const auto attempt = lastAttempt(); attempt && attempt->failed)
-        return QStringLiteral("FALHA NA CÓPIA DE SEGURANÇA DE ") + br::date(attempt->when.date()) +
-               QLatin1Char(' ') + attempt->when.toString(QStringLiteral("HH:mm"));
+        return QStringLiteral("FALHA NA CÓPIA DE SEGURANÇA DE ") + whenText(attempt->when);
     const QList<Copy> all = copies();
     if (all.isEmpty())
         return {};
-    return QStringLiteral("Última cópia: ") + br::date(all.first().made.date()) + QLatin1Char(' ') +
-           all.first().made.toString(QStringLiteral("HH:mm"));
+    return QStringLiteral("Última cópia: ") + whenText(all.first().made);
 }
 
 } // namespace backup
