@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <sys/resource.h>
@@ -52,6 +55,30 @@ inline std::vector<double> measure(int iterations, int unmeasured,
         QCoreApplication::processEvents();
     }
     return ms;
+}
+
+// How many runs the command line asks for: its first argument, else the default. None, after the
+// usage line on stderr, when that is not a positive number.
+inline std::optional<int> runsAsked(int argc, char* argv[], int byDefault, const char* usage) {
+    const int runs = argc > 1 ? std::atoi(argv[1]) : byDefault;
+    if (runs >= 1)
+        return runs;
+    std::fprintf(stderr, "uso: %s\n", usage);
+    return std::nullopt;
+}
+
+// One line of measured times: median, p90 and max; with a target, whether the median is below it.
+// Returns whether it is (true without a target).
+inline bool report(const char* what, const std::vector<double>& ms,
+                   std::optional<double> targetMs = {}) {
+    const double middle = median(ms);
+    std::printf("  %-44s median %8.3f ms   p90 %8.3f ms   max %8.3f ms", what, middle,
+                percentile(ms, 0.9), *std::max_element(ms.begin(), ms.end()));
+    const bool ok = !targetMs || middle < *targetMs;
+    if (targetMs)
+        std::printf("   (target < %.0f ms) %s", *targetMs, ok ? "ok" : "OVER");
+    std::printf("\n");
+    return ok;
 }
 
 // Peak resident memory of this process so far, in megabytes.

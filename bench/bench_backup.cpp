@@ -14,9 +14,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -25,22 +23,14 @@ constexpr double kCopyTargetMs = 1000.0;
 constexpr double kLookTargetMs = 10.0;
 const fixtures::Bookkeeping kBookkeeping{100000, 2015, 10, true, 5000};
 
-void report(const char* what, const std::vector<double>& ms, double target) {
-    const double median = bench::median(ms);
-    std::printf("  %-40s median %8.2f ms   p90 %8.2f ms   max %8.2f ms   (target < %.0f ms) %s\n",
-                what, median, bench::percentile(ms, 0.9), *std::max_element(ms.begin(), ms.end()),
-                target, median < target ? "ok" : "OVER");
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
-    const int copies = argc > 1 ? std::atoi(argv[1]) : 15;
-    if (copies < 1) {
-        std::fprintf(stderr, "uso: bench-backup [copias]\n");
+    const std::optional<int> runs = bench::runsAsked(argc, argv, 15, "bench-backup [copias]");
+    if (!runs)
         return 2;
-    }
+    const int copies = *runs;
     bench::Books books(kBookkeeping);
     if (!books.connected("bench-backup"))
         return 1;
@@ -88,7 +78,7 @@ int main(int argc, char* argv[]) {
                 "MB), %d copies on consecutive days, %zu copies kept\n",
                 kBookkeeping.postings, static_cast<double>(size) / (1024.0 * 1024.0), copies,
                 static_cast<std::size_t>(kept.size()));
-    report("copy (copy, sync, check, name, prune)", copyMs, kCopyTargetMs);
-    report("start-up on a day with its copy", lookMs, kLookTargetMs);
+    bench::report("copy (copy, sync, check, name, prune)", copyMs, kCopyTargetMs);
+    bench::report("start-up on a day with its copy", lookMs, kLookTargetMs);
     return 0;
 }

@@ -13,9 +13,7 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -24,35 +22,16 @@ constexpr double kMedianTargetMs = 20.0;
 // 100 000 postings over ten years, a month report for every month, 5 000 invoices.
 const fixtures::Bookkeeping kBookkeeping{100000, 2015, 10, true, 5000};
 
-struct Figures {
-    double median = 0;
-    double p90 = 0;
-    double max = 0;
-};
-
-Figures figures(const std::vector<double>& ms) {
-    return {bench::median(ms), bench::percentile(ms, 0.9), *std::max_element(ms.begin(), ms.end())};
-}
-
 constexpr int kUnmeasured = 5;
-
-bool report(const char* what, const std::vector<double>& ms) {
-    const Figures f = figures(ms);
-    const bool ok = f.median < kMedianTargetMs;
-    std::printf("  %-32s median %7.2f ms   p90 %7.2f ms   max %7.2f ms   %s\n", what, f.median,
-                f.p90, f.max, ok ? "ok" : "OVER");
-    return ok;
-}
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
-    const int iterations = argc > 1 ? std::atoi(argv[1]) : 300;
-    if (iterations < 1) {
-        std::fprintf(stderr, "uso: bench-counters [iteracoes]\n");
+    const std::optional<int> runs = bench::runsAsked(argc, argv, 300, "bench-counters [iteracoes]");
+    if (!runs)
         return 2;
-    }
+    const int iterations = *runs;
     bench::Books books(kBookkeeping);
     if (!books.connected("bench-counters"))
         return 1;
@@ -85,9 +64,9 @@ int main(int argc, char* argv[]) {
                 "database made in %lld ms), %d iterations each, target median < %.0f ms\n",
                 kBookkeeping.postings, companyCount, kBookkeeping.years, fillMs, iterations,
                 kMedianTargetMs);
-    bool ok = report("counters (countDashboard)", counters);
-    ok = report("revenue list, whole year", wholeYear) && ok;
-    ok = report("revenue list, one month", oneMonth) && ok;
+    bool ok = bench::report("counters (countDashboard)", counters, kMedianTargetMs);
+    ok = bench::report("revenue list, whole year", wholeYear, kMedianTargetMs) && ok;
+    ok = bench::report("revenue list, one month", oneMonth, kMedianTargetMs) && ok;
     if (!ok)
         std::printf("  a target was missed\n");
     return 0;

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -44,20 +43,14 @@ void addDetailRows(const QString& databaseFile) {
 // One unmeasured run brings the database file's pages into the cache.
 constexpr int kUnmeasured = 1;
 
-void report(const char* what, const std::vector<double>& ms) {
-    std::printf("  %-40s median %8.1f ms   p90 %8.1f ms   max %8.1f ms\n", what, bench::median(ms),
-                bench::percentile(ms, 0.9), *std::max_element(ms.begin(), ms.end()));
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
-    const int iterations = argc > 1 ? std::atoi(argv[1]) : 20;
-    if (iterations < 1) {
-        std::fprintf(stderr, "uso: bench-export [iteracoes]\n");
+    const std::optional<int> runs = bench::runsAsked(argc, argv, 20, "bench-export [iteracoes]");
+    if (!runs)
         return 2;
-    }
+    const int iterations = *runs;
     bench::Books books(kBookkeeping, addDetailRows);
     if (!books.connected("bench-export"))
         return 1;
@@ -110,12 +103,12 @@ int main(int argc, char* argv[]) {
     std::printf("  year file: %lld lines, %.1f MB; month file: %lld lines\n",
                 static_cast<long long>(revenue.lines.size()), static_cast<double>(size) / 1e6,
                 static_cast<long long>(month.lines.size()));
-    report("year: read the postings", collect);
-    report("year: make the CSV text", text);
-    report("year: whole export (read, text, write)", whole);
-    report("year: whole export, with progress", withProgress);
-    report("year: longest stretch without progress", gaps);
-    report("month: whole export", oneMonth);
+    bench::report("year: read the postings", collect);
+    bench::report("year: make the CSV text", text);
+    bench::report("year: whole export (read, text, write)", whole);
+    bench::report("year: whole export, with progress", withProgress);
+    bench::report("year: longest stretch without progress", gaps);
+    bench::report("month: whole export", oneMonth);
     std::printf("  peak memory %.0f MB\n", bench::peakMegabytes());
     return 0;
 }

@@ -20,9 +20,7 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -32,24 +30,14 @@ const fixtures::Bookkeeping kBookkeeping{100000, 2015, 10, false, 0};
 
 constexpr int kUnmeasured = 5;
 
-bool report(const char* what, const std::vector<double>& ms, bool target) {
-    const double median = bench::median(ms);
-    const bool ok = !target || median < kMedianTargetMs;
-    std::printf("  %-44s median %7.3f ms   p90 %7.3f ms   max %7.3f ms   %s\n", what, median,
-                bench::percentile(ms, 0.9), *std::max_element(ms.begin(), ms.end()),
-                target ? (ok ? "ok" : "OVER") : "");
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
-    const int iterations = argc > 1 ? std::atoi(argv[1]) : 300;
-    if (iterations < 1) {
-        std::fprintf(stderr, "uso: bench-limit [iteracoes]\n");
+    const std::optional<int> runs = bench::runsAsked(argc, argv, 300, "bench-limit [iteracoes]");
+    if (!runs)
         return 2;
-    }
+    const int iterations = *runs;
     bench::Books books(kBookkeeping);
     if (!books.connected("bench-limit"))
         return 1;
@@ -95,10 +83,10 @@ int main(int argc, char* argv[]) {
                 "each, target median < %.0f ms\n",
                 kBookkeeping.postings, kBookkeeping.postings / kBookkeeping.years, iterations,
                 kMedianTargetMs);
-    bool ok = report("entry window: figures from the year's total", entry, true);
-    ok = report("main window: year's total read, figures", main, true) && ok;
-    report("main window, database without the index", earlier, false);
-    report("for scale: the entry window's month refresh", refresh, false);
+    bool ok = bench::report("entry window: figures from the year's total", entry, kMedianTargetMs);
+    ok = bench::report("main window: year's total read, figures", main, kMedianTargetMs) && ok;
+    bench::report("main window, database without the index", earlier);
+    bench::report("for scale: the entry window's month refresh", refresh);
     if (!ok)
         std::printf("  a target was missed\n");
     return 0;

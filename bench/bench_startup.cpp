@@ -84,11 +84,10 @@ bool succeeded(const Run& run) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 30;
-    if (runs < 1) {
-        std::fprintf(stderr, "uso: bench-startup [execucoes]\n");
+    const std::optional<int> asked = bench::runsAsked(argc, argv, 30, "bench-startup [execucoes]");
+    if (!asked)
         return 2;
-    }
+    const int runs = *asked;
 
     char pattern[] = "/tmp/rendalo-bench-XXXXXX";
     if (!mkdtemp(pattern)) {

@@ -10,18 +10,13 @@
 #include "rendalo/data/Schema.h"
 #include "rendalo/shell/Helpers.h"
 
-#include <QAtomicInt>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
-#include <QUrl>
 
 #include <algorithm>
 #include <filesystem>
@@ -81,53 +76,6 @@ void syncFile(const QString& path) {
         throw Error(QStringLiteral("Não foi possível gravar \"%1\" no disco.")
                         .arg(QDir::toNativeSeparators(path)));
 }
-
-// A database file opened for reading only, on a connection of its own: nothing is written into
-// it or beside it.
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const QString& file) {
-        static QAtomicInt counter;
-        name_ = QStringLiteral("backup-%1").arg(counter.fetchAndAddRelaxed(1));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-            QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
-            url.setQuery(QStringLiteral("mode=ro"));
-            db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
-            if (!db.open())
-                error_ = db.lastError().text();
-        }
-    }
-    ~ReadOnlyFile() {
-        QSqlDatabase::database(name_, false).close();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-    const QString& openError() const { return error_; }
-
-    // Every row of the statement, its columns in order. Throws Error with the engine's text.
-    QList<QVariantList> rows(const QString& sql) const {
-        QSqlQuery query(QSqlDatabase::database(name_, false));
-        query.setForwardOnly(true);
-        if (!query.exec(sql))
-            throw Error(query.lastError().text());
-        QList<QVariantList> result;
-        while (query.next()) {
-            QVariantList row;
-            for (int i = 0; i < query.record().count(); ++i)
-                row << query.value(i);
-            result << row;
-        }
-        return result;
-    }
-
-private:
-    QString name_;
-    QString error_;
-};
 
 void recordAttempt(const QDateTime& when, const QString& failure, const QString& file) {
     // The day of the last failure stays until another day fails.
@@ -295,31 +243,17 @@ Outcome copyNow(Database& db, const QDateTime& now) {
 QString problemsOf(const QString& file) {
     if (!QFileInfo(file).isFile())
         return QStringLiteral("o arquivo \"%1\" não existe").arg(QDir::toNativeSeparators(file));
-    const ReadOnlyFile db(file);
-    if (!db.openError().isEmpty())
-        return db.openError();
     try {
+        Database db;
+        db.openReadOnly(file);
         QStringList findings;
-        for (const QVariantList& row : db.rows(QStringLiteral("PRAGMA integrity_check(20)")))
-            findings << row.value(0).toString();
+        QSqlQuery check = db.exec(QStringLiteral("PRAGMA integrity_check(20)"));
+        while (check.next())
+            findings << check.value(0).toString();
         if (findings != QStringList{QStringLiteral("ok")})
             return QStringLiteral("o banco de dados está danificado (%1)")
                 .arg(findings.join(QStringLiteral("; ")));
-        QStringList missing;
-        for (const Schema::Table& table : Schema::instance().tables()) {
-            QSet<QString> columns;
-            for (const QVariantList& row :
-                 db.rows(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table.name)))
-                columns.insert(row.value(1).toString().toUpper());
-            if (columns.isEmpty()) {
-                missing << table.name;
-                continue;
-            }
-            for (const Schema::Column& column : table.columns)
-                if (!columns.contains(column.name.toUpper()))
-                    missing << table.name + QLatin1Char('.') + column.name;
-        }
-        if (!missing.isEmpty())
+        if (const QStringList missing = Schema::instance().missingIn(db); !missing.isEmpty())
             return QStringLiteral("não é um banco de dados deste programa (faltam: %1)")
                 .arg(missing.join(QStringLiteral(", ")));
     } catch (const std::exception& e) {
@@ -331,20 +265,18 @@ QString problemsOf(const QString& file) {
 
 Contents contentsOf(const QString& file) {
     Contents contents;
-    const ReadOnlyFile db(file);
-    if (!db.openError().isEmpty())
-        return contents;
     try {
-        contents.postings = db.rows(QStringLiteral("SELECT count(*) FROM TB_MEI_RECEITAS"))
-                                .value(0)
-                                .value(0)
-                                .toLongLong();
+        Database db;
+        db.openReadOnly(file);
+        contents.postings =
+            db.scalar(QStringLiteral("SELECT count(*) FROM TB_MEI_RECEITAS")).toLongLong();
         int latest = -1;
-        for (const QVariantList& row :
-             db.rows(QStringLiteral("SELECT DISTINCT ANO, PERIODO FROM TB_MEI_RECEITAS"))) {
+        QSqlQuery months =
+            db.exec(QStringLiteral("SELECT DISTINCT ANO, PERIODO FROM TB_MEI_RECEITAS"));
+        while (months.next()) {
             bool ok = false;
-            const int year = row.value(0).toString().trimmed().toInt(&ok);
-            const int month = NomeMesParaNumero(row.value(1).toString().trimmed());
+            const int year = months.value(0).toString().trimmed().toInt(&ok);
+            const int month = NomeMesParaNumero(months.value(1).toString().trimmed());
             if (!ok || month == 0)
                 continue;
             if (const int key = year * 12 + month - 1; key > latest) {
@@ -394,10 +326,9 @@ RestoreOutcome restore(TDM& dm, const QString& copyFile, const QDateTime& now) {
         con.exec(usualTimeout);
     } catch (const DbError& e) {
         guardedExec(con, usualTimeout);
-        constexpr int kBusy = 5;
-        return refuse(e.code() == kBusy ? RestoreOutcome::State::InUse
-                                        : RestoreOutcome::State::Failed,
-                      e.code() == kBusy ? inUse : errorText(e));
+        const bool busy = e.code() == DbError::Busy;
+        return refuse(busy ? RestoreOutcome::State::InUse : RestoreOutcome::State::Failed,
+                      busy ? inUse : errorText(e));
     }
 
     const Outcome safety = makeCopy(con, now, true);
@@ -465,15 +396,17 @@ std::optional<LastAttempt> lastAttempt() {
     return attempt;
 }
 
+QString whenText(const QDateTime& moment) {
+    return br::date(moment.date()) + QLatin1Char(' ') + moment.toString(QStringLiteral("HH:mm"));
+}
+
 QString statusText() {
     if (const auto attempt = lastAttempt(); attempt && attempt->failed)
-        return QStringLiteral("FALHA NA CÓPIA DE SEGURANÇA DE ") + br::date(attempt->when.date()) +
-               QLatin1Char(' ') + attempt->when.toString(QStringLiteral("HH:mm"));
+        return QStringLiteral("FALHA NA CÓPIA DE SEGURANÇA DE ") + whenText(attempt->when);
     const QList<Copy> all = copies();
     if (all.isEmpty())
         return {};
-    return QStringLiteral("Última cópia: ") + br::date(all.first().made.date()) + QLatin1Char(' ') +
-           all.first().made.toString(QStringLiteral("HH:mm"));
+    return QStringLiteral("Última cópia: ") + whenText(all.first().made);
 }
 
 } // namespace backup

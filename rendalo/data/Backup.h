@@ -91,6 +91,8 @@ Contents contentsOf(const QString& file);
 RestoreOutcome restore(TDM& dm, const QString& copyFile, const QDateTime& now);
 
 std::optional<LastAttempt> lastAttempt();
+// A copy's or an attempt's moment as the program shows it: "12/12/2026 18:30".
+QString whenText(const QDateTime& moment);
 // The status bar's word on the copies: the last copy's date, or the last attempt's failure.
 QString statusText();
 

@@ -28,7 +28,7 @@ Database::WaitNotice& waitNotice() {
 
 // Engine result codes the program explains.
 constexpr int kPerm = 3;
-constexpr int kBusy = 5;
+constexpr int kBusy = DbError::Busy;
 constexpr int kReadOnly = 8;
 constexpr int kIoErr = 10;
 constexpr int kCorrupt = 11;
@@ -222,6 +222,20 @@ void Database::openInMemory() {
     if (!db_.open())
         throw DbError(db_.lastError().text());
     file_ = QStringLiteral(":memory:");
+}
+
+void Database::openReadOnly(const QString& file) {
+    close();
+    QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+    url.setQuery(QStringLiteral("mode=ro"));
+    db_.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    db_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+    if (!db_.open()) {
+        const QSqlError error = db_.lastError();
+        db_.close();
+        throw DbError(error.text(), {}, primaryCode(error), error.databaseText());
+    }
+    file_ = file;
 }
 
 void Database::close() {

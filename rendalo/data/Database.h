@@ -23,8 +23,9 @@ public:
         : Error(sql.isEmpty() ? message : message + QStringLiteral("\nSQL: ") + sql), sql_(sql),
           code_(code), engineText_(engineText) {}
     const QString& sql() const { return sql_; }
-    // The engine's primary result code (5: the file is held by another program); 0 otherwise.
+    // The engine's primary result code (Busy: the file is held by another program); 0 otherwise.
     int code() const { return code_; }
+    static constexpr int Busy = 5;
     const QString& engineText() const { return engineText_; }
     QString className() const override { return QStringLiteral("EDatabaseError"); }
 
@@ -56,6 +57,9 @@ public:
     void open(const QString& file);
     // Opens a private database in memory (schema descriptions, tests).
     void openInMemory();
+    // Opens an existing file for reading only, unannounced to other programs: nothing is written
+    // into it or beside it (a backup copy being looked at). Throws DbError with the engine's text.
+    void openReadOnly(const QString& file);
     void close();
     bool isOpen() const;
     const QString& file() const { return file_; }

@@ -48,6 +48,21 @@ QString isoText(const QDateTime& dt) {
 
 } // namespace
 
+Money storedMoney(const QVariant& raw) {
+    if (raw.isNull())
+        return {};
+    switch (raw.metaType().id()) {
+    case QMetaType::Double:
+        return Money::fromUnits(qRound64(raw.toDouble() * Money::Scale));
+    case QMetaType::QString:
+        if (const auto m = Money::parse(raw.toString()))
+            return *m;
+        return Money::fromUnits(raw.toLongLong());
+    default:
+        return Money::fromUnits(raw.toLongLong());
+    }
+}
+
 Dataset::Dataset(Database& db, const QString& name, QObject* parent) : QObject(parent), db_(db) {
     setObjectName(name);
 }
@@ -370,13 +385,7 @@ QVariant Dataset::typed(const QVariant& raw, FieldKind kind) const {
         return {};
     switch (kind) {
     case FieldKind::Money:
-        if (raw.metaType().id() == QMetaType::Double)
-            return QVariant::fromValue(Money::fromUnits(qRound64(raw.toDouble() * Money::Scale)));
-        if (raw.metaType().id() == QMetaType::QString) {
-            if (const auto m = Money::parse(raw.toString()))
-                return QVariant::fromValue(*m);
-        }
-        return QVariant::fromValue(Money::fromUnits(raw.toLongLong()));
+        return QVariant::fromValue(storedMoney(raw));
     case FieldKind::Date:
         return dateTimeFrom(raw);
     case FieldKind::Integer:

@@ -17,6 +17,10 @@
 class Database;
 class QSqlRecord;
 
+// An amount column's stored value: whole ten-thousandths, or what a database of an older version
+// may hold instead (a floating-point number of reais, a text); zero for none.
+Money storedMoney(const QVariant& raw);
+
 // A table or a query of the database as the windows use it: a snapshot of rows taken when it
 // opens (so that counting and reading rows later never waits for, or fails on, the database), a
 // current row, and a state. Fields are read and written by name without regard to case;

@@ -32,10 +32,6 @@ QString tamanho(qint64 bytes) {
            QStringLiteral(" MB");
 }
 
-QString when(const QDateTime& moment) {
-    return br::date(moment.date()) + QLatin1Char(' ') + moment.toString(QStringLiteral("HH:mm"));
-}
-
 // The busy cursor while the database is copied or replaced.
 class BusyCursor {
 public:
@@ -134,7 +130,7 @@ void TF_CopiasSeguranca::carregaLista(const QString& selecionar) {
         else if (copy.beforeRestore)
             note = QStringLiteral("antes de uma restauração");
         auto* item = new QTreeWidgetItem(
-            LVcopias, {when(copy.made), tamanho(copy.size),
+            LVcopias, {backup::whenText(copy.made), tamanho(copy.size),
                        contents.readable ? locale.toString(contents.postings) : QString(),
                        contents.lastMonth, note});
         item->setData(0, kFileRole, copy.file);

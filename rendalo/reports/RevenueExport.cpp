@@ -56,23 +56,6 @@ QString revenueSql(bool oneMonth) {
     return sql;
 }
 
-// A stored amount: whole ten-thousandths, or what a database of an older version may hold
-// instead (a floating-point number of reais, a text).
-Money moneyOf(const QVariant& v) {
-    if (v.isNull())
-        return {};
-    switch (v.metaType().id()) {
-    case QMetaType::Double:
-        return Money::fromUnits(qRound64(v.toDouble() * Money::Scale));
-    case QMetaType::QString:
-        if (const auto m = Money::parse(v.toString()))
-            return *m;
-        return Money::fromUnits(v.toLongLong());
-    default:
-        return Money::fromUnits(v.toLongLong());
-    }
-}
-
 // A stored day: ISO text, with or without a time.
 QDate dayOf(const QVariant& v) {
     if (v.isNull())
@@ -109,8 +92,8 @@ RevenueExport collect(TDM& dm, const QString& periodo, const QString& anoTexto,
         line.obs = query.value(14).toString();
         bool any = false;
         for (int a = 0; a < 3; ++a) {
-            const Money with = moneyOf(query.value(3 + 2 * a));
-            const Money without = moneyOf(query.value(4 + 2 * a));
+            const Money with = storedMoney(query.value(3 + 2 * a));
+            const Money without = storedMoney(query.value(4 + 2 * a));
             const bool hasDetail = query.value(9 + a).toBool();
             if (!hasDetail && with.isZero() && without.isZero())
                 continue;

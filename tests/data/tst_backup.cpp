@@ -43,23 +43,12 @@ struct Run {
 // shown (before anybody logs in).
 Run runProgramAt(const QDateTime& moment) {
     Run run;
-    app::resetTermination();
     Clock::setFixed(moment);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        closeLeftoverModals();
-        QCoreApplication::quit();
-    });
-    guard.start(10000);
-    runRendalo(*qobject_cast<QApplication*>(qApp), [&](TF_Iniciar* window) {
-        run.shown = true;
+    run.shown = runProgramUntilShown([&](TF_Iniciar* window) {
         run.copiesWhenShown = copyNames();
         run.panel4 = window->STbarra->panelText(4);
         run.panel4Tip = window->STbarra->findChild<QLabel*>(QStringLiteral("panel4"))->toolTip();
-        QCoreApplication::quit();
     });
-    guard.stop();
     return run;
 }
 

@@ -223,10 +223,7 @@ void TestExport::fileThatCannotBeWritten() {
 // A year of a busy business takes a moment to export: the event loop keeps running between its
 // steps (a timer fires, the windows are drawn), and the file is the whole year all the same.
 void TestExport::windowsPaintDuringALongExport() {
-    fixtures::Bookkeeping book;
-    book.postings = 20000;
-    book.firstYear = 2025;
-    book.years = 1;
+    const fixtures::Bookkeeping book{.postings = 20000, .firstYear = 2025, .years = 1};
     fixtures::fillBookkeeping(app_->databasePath(), book);
     auto* w = new TF_DeclaracaoAnual(main_.get());
     w->show();

@@ -226,10 +226,7 @@ void TestExportCore::monthFile() {
 // (as older data may), and a January posting made after them: it stands with January, before
 // February; a posting has a line per activity, and the totals are the annual summary's.
 void TestExportCore::yearFileInMonthOrderWithTheSummarysTotals() {
-    fixtures::Bookkeeping book;
-    book.postings = 240;
-    book.firstYear = 2024;
-    book.years = 1;
+    const fixtures::Bookkeeping book{.postings = 240, .firstYear = 2024, .years = 1};
     fixtures::fillBookkeeping(app_->databasePath(), book);
     const qint64 late = post(2, QStringLiteral("JANEIRO"), 2024, 700, 0, QDate(2024, 2, 1));
     post(1, QStringLiteral("JANEIRO"), 2025, 900, 0, QDate(2025, 2, 1));

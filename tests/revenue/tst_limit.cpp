@@ -18,12 +18,7 @@ namespace {
 const QString kPosted = QStringLiteral("LANÇAMENTO EFETUDO COM SUCESSO !");
 const QString kSaved = QStringLiteral("Alterações gravadas com Sucesso !");
 
-Money money(const QString& text) {
-    const std::optional<Money> m = Money::parse(text);
-    if (!m)
-        qFatal("not an amount: %s", qPrintable(text));
-    return *m;
-}
+using fixtures::money;
 
 // What the panel shows, one text per figure.
 QStringList figures(const LimitPanel* p) {

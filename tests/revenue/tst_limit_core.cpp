@@ -11,12 +11,7 @@
 
 namespace {
 
-Money money(const QString& text) {
-    const std::optional<Money> m = Money::parse(text);
-    if (!m)
-        qFatal("not an amount: %s", qPrintable(text));
-    return *m;
-}
+using fixtures::money;
 
 QString colourName(LimitColour c) {
     return c == LimitColour::Green   ? QStringLiteral("verde")

@@ -14,9 +14,19 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 class TDM;
 
 namespace fixtures {
+
+// An amount as a person types it ("64.800,00"); a text that is no amount ends the run.
+inline Money money(const QString& text) {
+    const std::optional<Money> m = Money::parse(text);
+    if (!m)
+        qFatal("not an amount: %s", qPrintable(text));
+    return *m;
+}
 
 // One revenue posting of an activity in a month, as the entry window hands it to the posting
 // service: no amounts until given, the captions "com documento fiscal" and "sem documento

@@ -1,5 +1,6 @@
 #include "tests/support/TestSupport.h"
 
+#include "platform/Application.h"
 #include "platform/KeyFilter.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/revenue/TF_LancamentosReceitas.h"
@@ -162,6 +163,25 @@ void startProgram(TestApp& app, std::unique_ptr<TF_Iniciar>& main, std::unique_p
         main->Login = QStringLiteral("S");
     dm = openDataModule();
     QVERIFY(DM->Con.isOpen());
+}
+
+bool runProgramUntilShown(const std::function<void(TF_Iniciar*)>& onShown, int timeoutMs) {
+    app::resetTermination();
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        closeLeftoverModals();
+        QCoreApplication::quit();
+    });
+    guard.start(timeoutMs);
+    bool shown = false;
+    runRendalo(*qobject_cast<QApplication*>(qApp), [&](TF_Iniciar* window) {
+        shown = true;
+        if (onShown)
+            onShown(window);
+        QCoreApplication::quit();
+    });
+    return shown;
 }
 
 TF_LancamentosReceitas* openEntryWindow(QWidget* owner, const QString& month, const QString& year) {

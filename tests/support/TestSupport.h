@@ -38,6 +38,12 @@ class TF_LancamentosReceitas;
 void startProgram(TestApp& app, std::unique_ptr<TF_Iniciar>& main, std::unique_ptr<TDM>& dm,
                   bool loggedIn = true);
 
+// Runs the program as main() does, with the message loop, and ends it as soon as its main window
+// is shown, after onShown has looked at it. A run that does not get there within timeoutMs is
+// ended by force, its modal windows closed. Returns whether the main window was shown.
+bool runProgramUntilShown(const std::function<void(TF_Iniciar*)>& onShown = {},
+                          int timeoutMs = 10000);
+
 // The revenue entry window on a month and a year, shown and refreshed, as the period dialog
 // leaves it.
 TF_LancamentosReceitas* openEntryWindow(QWidget* owner, const QString& month, const QString& year);

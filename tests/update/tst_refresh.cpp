@@ -4,11 +4,9 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
 
-#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/shell/Settings.h"
-#include "rendalo/shell/Startup.h"
 #include "rendalo/shell/TF_Iniciar.h"
 #include "rendalo/update/TF_Atualizar.h"
 #include "rendalo/update/UpdateHooks.h"
@@ -160,23 +158,8 @@ void TestRefresh::refreshWhenTheSplashCloses() {
     update::setInternetCheck([] { return true; });
 
     // A new folder: the first splash close finds yesterday's date and refreshes.
-    app::resetTermination();
     Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
-    bool mainShown = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        closeLeftoverModals();
-        QCoreApplication::quit();
-    });
-    guard.start(20000);
-    runRendalo(*qobject_cast<QApplication*>(qApp), [&](TF_Iniciar*) {
-        mainShown = true;
-        QCoreApplication::quit();
-    });
-    guard.stop();
-
-    QVERIFY(mainShown);
+    QVERIFY(runProgramUntilShown({}, 20000));
     QCOMPARE(settings::readVizora(QStringLiteral("ONLINE")), QStringLiteral("1"));
     QCOMPARE(localFile(), localAfter);
     QCOMPARE(F_Atualizar, nullptr);
