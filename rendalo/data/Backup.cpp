@@ -4,6 +4,7 @@
 #include "platform/BrFormat.h"
 #include "platform/Error.h"
 #include "platform/FileUse.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/data/Database.h"
@@ -19,7 +20,6 @@
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <filesystem>
 #include <system_error>
 
 #ifdef Q_OS_UNIX
@@ -41,19 +41,9 @@ QString statePath() {
     return QDir(folder()).filePath(QStringLiteral("copias.ini"));
 }
 
-std::filesystem::path fsPath(const QString& path) {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
 // Replaces target by source in one step (the rename replaces an existing target).
 void replaceFile(const QString& source, const QString& target) {
-    std::error_code error;
-    std::filesystem::rename(fsPath(source), fsPath(target), error);
-    if (error)
+    if (const std::error_code error = renameOver(source, target))
         throw Error(QStringLiteral("Não foi possível pôr \"%1\" no lugar de \"%2\": %3")
                         .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target),
                              QString::fromLocal8Bit(error.message())));

@@ -2,11 +2,11 @@
 
 #include "platform/Application.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "rendalo/data/DataModule.h"
 #include "rendalo/shell/Helpers.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -318,9 +318,6 @@ QString writeRevenueExport(const RevenueExport& revenue, const ExportProgress& p
     const QByteArray bytes = revenueCsv(revenue, progress);
     if (progress)
         progress();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+    writeWholeFile(path, bytes);
     return path;
 }
